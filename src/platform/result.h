@@ -1,0 +1,72 @@
+// Errors as values: every operation that can fail returns Result<T>.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace platform {
+
+enum class ErrorKind {
+  kGeneric,
+  kTimeout,   // a deadline passed ("context deadline exceeded")
+  kNetwork,   // the exchange itself failed
+  kApi,       // the peer answered with an error document
+  kExit,      // ends the process with exit_code, already reported
+  kConfig,    // a configuration file could not be loaded or saved
+};
+
+struct Error {
+  std::string message;
+  ErrorKind kind = ErrorKind::kGeneric;
+  int exit_code = 1;
+};
+
+inline Error MakeError(std::string message, ErrorKind kind = ErrorKind::kGeneric) {
+  return Error{std::move(message), kind, 1};
+}
+
+// An exit error of the command-line framework: ends the run with `code`.
+inline Error ExitError(std::string message, int code) {
+  return Error{std::move(message), ErrorKind::kExit, code};
+}
+
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : state_(std::move(value)) {}
+  Result(Error error) : state_(std::move(error)) {}
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T& value() & { return std::get<0>(state_); }
+  const T& value() const& { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+
+  const Error& error() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, Error> state_;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;
+  Result(Error error) : error_(std::move(error)), ok_(false) {}
+
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
+  const Error& error() const { return error_; }
+
+ private:
+  Error error_;
+  bool ok_ = true;
+};
+
+}  // namespace platform

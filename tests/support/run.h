@@ -1,0 +1,57 @@
+// Runs the built binary as the host would: chosen arguments, a clean environment, no terminal.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace support {
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exit_code = -1;
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;  // the whole environment of the child
+  std::string input;                       // written to standard input, then closed
+};
+
+// Runs `binary` (default: the built plug-in) and waits for it.
+RunResult Run(const RunOptions& options, const std::string& binary = VELMORA_BINARY);
+
+// A fresh folder under the system's temporary folder, removed on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A temporary home for one run: HOME and NIMBREL_HOME point at it; colours off, locale en_US,
+// no trace, no terminal. Tests add or change variables in `env` before running.
+class TempHome {
+ public:
+  TempHome();
+  const std::filesystem::path& path() const { return dir_.path(); }
+  std::map<std::string, std::string> env;
+  RunResult Run(std::vector<std::string> args, std::string input = "") const;
+
+ private:
+  TempDir dir_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& content);
+// The file's permission bits, such as 0600.
+unsigned Mode(const std::filesystem::path& path);
+
+}  // namespace support
