@@ -1,0 +1,64 @@
+// The plug-in's command catalogue as data: one row per command, texts as their translation ids.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::cli {
+struct Command;
+}
+
+namespace plugin::metadata::zu {
+
+enum class FlagKind { kBool, kString, kInt64 };
+
+// One flag as declared: "force, f" names the long form and its one-letter form.
+struct FlagSpec {
+  std::string_view name;
+  FlagKind kind = FlagKind::kBool;
+  std::string_view usage;     // translation id
+  std::string_view appended;  // an untranslated flag name that follows the translated usage
+};
+
+// A command's flags in declared order, held inline so that the catalogue is constant data.
+class FlagList {
+ public:
+  static constexpr std::size_t kCapacity = 8;
+  constexpr FlagList(std::initializer_list<FlagSpec> flags) {
+    if (flags.size() > kCapacity) throw "too many flags for one command";
+    for (const FlagSpec& f : flags) items_[size_++] = f;
+  }
+  constexpr const FlagSpec* begin() const { return items_; }
+  constexpr const FlagSpec* end() const { return items_ + size_; }
+  constexpr std::size_t size() const { return size_; }
+
+ private:
+  FlagSpec items_[kCapacity] = {};
+  std::size_t size_ = 0;
+};
+
+struct CommandSpec {
+  std::string_view name;
+  std::string_view alias;        // empty when the command has none
+  std::string_view description;  // translation id
+  std::string_view usage;        // follows the prefix; never translated
+  FlagList flags;
+};
+
+inline constexpr std::string_view kCategory = "vx-ng";
+
+// The text in front of every usage line; the help printer replaces the placeholder.
+std::string cliprefixZU();
+
+// The offered commands as declared, in no particular order.
+std::span<const CommandSpec> CommandSpecs();
+
+// The catalogue records for CommandSpecs(), texts translated now. Call it only after the
+// translate function is installed.
+std::vector<platform::cli::Command> ZUCommands();
+
+}  // namespace plugin::metadata::zu
