@@ -1,0 +1,46 @@
+#include "platform/terminal/stream.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::terminal {
+
+Result<void> FdWriter::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return MakeError(std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+Result<std::size_t> FdReader::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, size);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n == 0) return EofError();
+    if (errno != EINTR) return MakeError(std::strerror(errno));
+  }
+}
+
+FdReader& StandardInput() {
+  static FdReader in(STDIN_FILENO);
+  return in;
+}
+
+FdWriter& StandardOutput() {
+  static FdWriter out(STDOUT_FILENO);
+  return out;
+}
+
+FdWriter& StandardError() {
+  static FdWriter err(STDERR_FILENO);
+  return err;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,61 @@
+// Byte streams of the terminal: the seams through which the UI, the prompts and the trace log
+// read and write, so that tests can put buffers in their place.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace platform::terminal {
+
+// The text of the error that ends every read at the end of input.
+inline constexpr std::string_view kEof = "EOF";
+
+inline Error EofError() { return MakeError(std::string(kEof)); }
+inline bool IsEof(const Error& error) { return error.message == kEof; }
+
+class Writer {
+ public:
+  virtual ~Writer() = default;
+  // Writes all of `bytes` as one message, so that a process ending right after it loses nothing.
+  virtual Result<void> Write(std::string_view bytes) = 0;
+};
+
+class Reader {
+ public:
+  virtual ~Reader() = default;
+  // Reads up to `size` bytes. End of input is the error EofError().
+  virtual Result<std::size_t> Read(char* buffer, std::size_t size) = 0;
+  // The descriptor when this reads a file of the process, else -1.
+  virtual int Fd() const { return -1; }
+};
+
+// A writer on a file descriptor; nothing is buffered.
+class FdWriter : public Writer {
+ public:
+  explicit FdWriter(int fd) : fd_(fd) {}
+  Result<void> Write(std::string_view bytes) override;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+class FdReader : public Reader {
+ public:
+  explicit FdReader(int fd) : fd_(fd) {}
+  Result<std::size_t> Read(char* buffer, std::size_t size) override;
+  int Fd() const override { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The process's standard streams, made on first use and kept for the whole process.
+FdReader& StandardInput();
+FdWriter& StandardOutput();
+FdWriter& StandardError();
+
+}  // namespace platform::terminal
