@@ -1,0 +1,78 @@
+// Printf-style verbs for texts that carry them, type-safe over a small set of argument kinds.
+//
+// %s %v: the plain form; %d: an integer in decimal (other kinds in their plain form); %q: the
+// plain form double-quoted with backslash escapes; %T: the kind's name; %%: a percent sign.
+// %.Ns, %.Nv and %.Nq cut the text to its first N characters (not bytes) first. A directive
+// without an argument left, or of any other form, is written verbatim and takes no argument, so
+// user text passed as the format can never read what is not there. Extra arguments are ignored.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/result.h"
+
+namespace platform::text {
+
+template <class I>
+concept PlainInteger =
+    std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char> &&
+    !std::same_as<I, signed char> && !std::same_as<I, unsigned char> && !std::same_as<I, char8_t> &&
+    !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>;
+
+// One argument; it only borrows text, so it lives no longer than the call it is made for.
+class Arg {
+ public:
+  enum class Kind { kText, kSigned, kUnsigned, kBool, kError };
+
+  Arg(std::string_view text) : kind_(Kind::kText), text_(text) {}
+  Arg(const std::string& text) : kind_(Kind::kText), text_(text) {}
+  Arg(const char* text) : kind_(Kind::kText), text_(text) {}
+  Arg(bool value) : kind_(Kind::kBool), signed_(value) {}
+  Arg(const Error& error) : kind_(Kind::kError), text_(error.message) {}
+  template <PlainInteger I>
+  Arg(I value)
+      : kind_(std::is_signed_v<I> ? Kind::kSigned : Kind::kUnsigned), bits_(sizeof(I) * 8) {
+    if constexpr (std::is_signed_v<I>) {
+      signed_ = value;
+    } else {
+      unsigned_ = value;
+    }
+  }
+
+  Kind kind() const { return kind_; }
+  // The text of a text or an error; decimal for integers; "true"/"false".
+  std::string Plain() const;
+  // "string", "bool", "error", "int64", "uint8", ...
+  std::string TypeName() const;
+
+ private:
+  Kind kind_;
+  std::string_view text_;
+  std::int64_t signed_ = 0;
+  std::uint64_t unsigned_ = 0;
+  int bits_ = 0;
+};
+
+std::string FormatArgs(std::string_view format, std::span<const Arg> args);
+
+template <class... A>
+std::string Sprintf(std::string_view format, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    return FormatArgs(format, {});
+  } else {
+    const Arg list[] = {Arg(args)...};
+    return FormatArgs(format, list);
+  }
+}
+
+// Double-quoted with backslash escapes for quotes, backslashes and non-printable characters
+// (\a \b \f \n \r \t \v, \xHH for other control bytes and invalid UTF-8, \uHHHH or \UHHHHHHHH for
+// other non-printable characters).
+std::string Quote(std::string_view text);
+
+}  // namespace platform::text
