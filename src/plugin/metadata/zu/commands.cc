@@ -1,6 +1,6 @@
 #include "plugin/metadata/zu/commands.h"
 
-#include <iterator>
+#include "plugin/i18n/i18n.h"
 
 namespace plugin::metadata::zu {
 namespace {
@@ -244,5 +244,23 @@ constexpr CommandSpec kCommands[] = {
 std::string cliprefixZU() { return "${COMMAND_NAME} vx-ng "; }
 
 std::span<const CommandSpec> CommandSpecs() { return kCommands; }
+
+std::vector<platform::cli::Command> ZUCommands() {
+  using i18n::T;
+  std::vector<platform::cli::Command> out;
+  out.reserve(std::size(kCommands));
+  for (const CommandSpec& spec : kCommands) {
+    platform::cli::Command& c = out.emplace_back();
+    c.name = spec.name;
+    if (!spec.alias.empty()) c.aliases.emplace_back(spec.alias);
+    c.usage = cliprefixZU() + std::string(spec.usage);
+    c.description = T(spec.description);
+    c.category = kCategory;
+    for (const FlagSpec& f : spec.flags) {
+      c.flags.push_back({f.kind, std::string(f.name), T(f.usage) + std::string(f.appended)});
+    }
+  }
+  return out;
+}
 
 }  // namespace plugin::metadata::zu

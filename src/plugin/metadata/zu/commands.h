@@ -8,13 +8,12 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::cli {
-struct Command;
-}
+#include "platform/cli/command.h"
+#include "platform/cli/flag.h"
 
 namespace plugin::metadata::zu {
 
-enum class FlagKind { kBool, kString, kInt64 };
+using platform::cli::FlagKind;
 
 // One flag as declared: "force, f" names the long form and its one-letter form.
 struct FlagSpec {

@@ -1,0 +1,80 @@
+#include "plugin/plugin.h"
+
+#include <string_view>
+#include <utility>
+
+#include "platform/cli/app.h"
+#include "platform/terminal/stream.h"
+#include "plugin/commands/commands.h"
+#include "plugin/metadata/metadata.h"
+
+namespace plugin {
+namespace {
+
+constexpr std::string_view kCommandNamePlaceholder = "${COMMAND_NAME}";
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Every help text passes through here: the usage lines name the host's CLI only when printed.
+void initCustomizedHelp(platform::cli::App& app, const sdk::plugin::PluginContext& context) {
+  app.command_help_template = metadata::HelpTemplate();
+  app.help_printer = [previous = std::move(app.help_printer), cli_name = context.CLIName()](
+                         const platform::cli::Sink& out, std::string_view template_text,
+                         const platform::text::Value& data) -> platform::Result<void> {
+    std::string rendered;
+    auto result =
+        previous([&](std::string_view text) { rendered.append(text); }, template_text, data);
+    if (!result) return result;
+    out(ReplaceAll(std::move(rendered), kCommandNamePlaceholder, cli_name));
+    return {};
+  };
+}
+
+void WriteTo(platform::terminal::Writer& writer, std::string_view text) {
+  (void)writer.Write(text);  // nothing is left to tell when a standard stream is gone
+}
+
+}  // namespace
+
+sdk::plugin::PluginMetadata TolvaCliPlugin::GetMetadata() {
+  return {
+      .Name = kPluginName,
+      .Aliases = std::nullopt,
+      .Version = {0, 1, 0},
+      .MinCliVersion = {0, 13, 1},
+      .Namespaces = metadata::Namespaces(),
+      .Commands = metadata::GetPluginCommands(),
+      .SDKVersion = {},
+  };
+}
+
+int TolvaCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {
+  platform::cli::App app = commands::GetCliApp(context);
+  initCustomizedHelp(app, context);
+  app.version = kAppVersion;
+  return app.Run(
+      RunArguments(context.CommandNamespace(), args),
+      [](std::string_view text) { WriteTo(platform::terminal::StandardOutput(), text); },
+      [](std::string_view text) { WriteTo(platform::terminal::StandardError(), text); });
+}
+
+std::vector<std::string> RunArguments(const std::string& command_namespace,
+                                      const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t blank; (blank = command_namespace.find(' ', start)) != std::string::npos;
+       start = blank + 1) {
+    out.push_back(command_namespace.substr(start, blank - start));
+  }
+  out.push_back(command_namespace.substr(start));
+  out.insert(out.end(), args.begin(), args.end());
+  return out;
+}
+
+}  // namespace plugin

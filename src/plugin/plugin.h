@@ -1,0 +1,29 @@
+// The plug-in object that the host runtime drives: its metadata and the run of one command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sdk/plugin/plugin.h"
+#include "sdk/plugin/plugin_context.h"
+
+namespace plugin {
+
+inline constexpr char kPluginName[] = "velmora-ng";
+// The version the application's version flag prints; the metadata carries its own.
+inline constexpr char kAppVersion[] = "0.1.3";
+
+class TolvaCliPlugin : public sdk::plugin::Plugin {
+ public:
+  // Built anew on each call; reads neither the context nor the environment.
+  sdk::plugin::PluginMetadata GetMetadata() override;
+  // Runs the one command on `args` (the command word first) and returns the exit code.
+  int Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) override;
+};
+
+// The namespace's words, split at every single blank, followed by `args`: the framework takes the
+// first word for the program's name.
+std::vector<std::string> RunArguments(const std::string& command_namespace,
+                                      const std::vector<std::string>& args);
+
+}  // namespace plugin
