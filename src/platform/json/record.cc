@@ -1,0 +1,103 @@
+#include "platform/json/record.h"
+
+#include <string>
+
+namespace platform::json {
+
+void DecodeState::Fail(std::string_view detail) {
+  if (first_) return;
+  std::string message = "json: cannot decode";
+  if (!path_.empty()) message += " \"" + path_ + "\"";
+  message += ": ";
+  message += detail;
+  first_ = MakeError(std::move(message));
+}
+
+DecodeState::Scope::Scope(DecodeState& state, std::string_view key)
+    : state_(state), size_(state.path_.size()) {
+  if (!state_.path_.empty()) state_.path_ += '.';
+  state_.path_ += key;
+}
+
+DecodeState::Scope::Scope(DecodeState& state, std::size_t index)
+    : state_(state), size_(state.path_.size()) {
+  state_.path_ += '[' + std::to_string(index) + ']';
+}
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Simple case folding as far as it can reach the ASCII keys of our tables: besides the ASCII
+// letters, the Kelvin sign folds to "k" and the long s to "s".
+bool EqualFold(std::string_view key, std::string_view name) {
+  std::size_t j = 0;
+  for (char c : key) {
+    if (j >= name.size()) return false;
+    const char l = Lower(c);
+    if (l == 'k' && name.substr(j, 3) == "\xE2\x84\xAA") {
+      j += 3;
+    } else if (l == 's' && name.substr(j, 2) == "\xC5\xBF") {
+      j += 2;
+    } else if (Lower(name[j]) == l) {
+      ++j;
+    } else {
+      return false;
+    }
+  }
+  return j == name.size();
+}
+
+}  // namespace
+
+const Value* FindMember(const Value::Object& object, std::string_view key) {
+  if (auto it = object.find(key); it != object.end()) return &it->second;
+  for (const auto& [name, value] : object) {
+    if (EqualFold(key, name)) return &value;
+  }
+  return nullptr;
+}
+
+namespace detail {
+
+std::string KindMismatch(const char* expected, const Value& got) {
+  std::string detail = std::string("expected ") + expected + ", got ";
+  if (got.is_number()) return detail + "the number " + Encode(got);
+  return detail + KindName(got.kind());
+}
+
+std::string OutOfRange(const Value& got, int bits, bool is_signed) {
+  return "the number " + Encode(got) + " is out of range for " +
+         (is_signed ? "a " : "an unsigned ") + std::to_string(bits) + "-bit integer";
+}
+
+}  // namespace detail
+
+Result<void> Codec<std::string>::Read(const Value& v, std::string& out) {
+  const std::string* s = v.get_if<std::string>();
+  if (s == nullptr) return MakeError(detail::KindMismatch("a string", v));
+  out = *s;
+  return {};
+}
+
+Result<void> Codec<bool>::Read(const Value& v, bool& out) {
+  const bool* b = v.get_if<bool>();
+  if (b == nullptr) return MakeError(detail::KindMismatch("a boolean", v));
+  out = *b;
+  return {};
+}
+
+Result<void> Codec<double>::Read(const Value& v, double& out) {
+  if (const auto* d = v.get_if<double>()) {
+    out = *d;
+  } else if (const auto* i = v.get_if<std::int64_t>()) {
+    out = static_cast<double>(*i);
+  } else if (const auto* u = v.get_if<std::uint64_t>()) {
+    out = static_cast<double>(*u);
+  } else {
+    return MakeError(detail::KindMismatch("a number", v));
+  }
+  return {};
+}
+
+}  // namespace platform::json

@@ -1,0 +1,434 @@
+// Field-table records: a record is a plain struct plus one table of its fields; writing and
+// reading are templates over that table, and other generic code (validation) reads the same
+// table.
+//
+//   struct Zone { std::string Href; std::optional<std::string> Name; };
+//   template <> struct platform::json::RecordTraits<Zone> {
+//     static constexpr auto kFields = std::tuple{
+//         Field("href", &Zone::Href).Pattern(kUrlPattern).Path("zone.href"),
+//         Field("name", &Zone::Name).Always().Required(),
+//     };
+//   };
+//
+// The table, readable by templates elsewhere:
+//  - RecordTraits<R>::kFields is a std::tuple of Field<R, M, kEmbedded>; ForEachField<R>(f)
+//    calls f(field) for each entry in declared order (the order of writing).
+//  - Field has `key`, `member` (M R::*), `presence`, `rules` (see Rules) and Path() (the failure
+//    path: rules.path when set, else the key). Field::Member is M; Field::kEmbedded tells an
+//    embedded field (made by Embed(&R::Part)): it has no key, and the fields of the part record
+//    are written into the parent's object, before the parent's own when declared first, and
+//    read from the same object.
+//
+// The C++ type of a member selects its codec, Codec<T> (specialize it for new kinds):
+//   static void Write(Writer&, const T&);
+//   static bool IsEmpty(const T&);      // left out under Presence::kOmitEmpty
+//   static bool IsAbsent(const T&);     // optional; left out under kOmitAbsent (default: never)
+//   static Result<void> Read(const Value&, T&);  // must leave T unchanged on failure
+//   static constexpr bool kNullIsError = true;   // optional: null is a decoding error for T
+// Read is not called for null unless kNullIsError is set; null leaves the field as it is.
+//
+// Built in: std::string, bool, integers (range-checked: a 32-bit field refuses a number outside
+// its range, every integer field a number with a fraction or an exponent), double, Value (any
+// JSON value), records, std::optional<T> (absent is null), std::vector<T> (null when inside an
+// absent optional, never-filled lists therefore being std::optional<std::vector<T>>).
+//
+// Reading (Decode): a key matches its field exactly, else without regard to letter case; unknown
+// keys are ignored; a missing key or null leaves the field; a value of the wrong kind leaves that
+// field, the rest still decodes, and the first such error is returned.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/json/parse.h"
+#include "platform/json/value.h"
+#include "platform/json/writer.h"
+#include "platform/result.h"
+
+namespace platform::json {
+
+enum class Presence {
+  kOmitEmpty,   // left out when empty: "", false, 0, absent, absent or empty list
+  kAlways,      // always written; absent as null
+  kOmitAbsent,  // left out only when absent
+};
+
+// Declared rules of a field, not used by writing or reading.
+struct Rules {
+  bool required = false;
+  // At most one of the next four is set.
+  std::span<const std::string_view> one_of{};
+  std::span<const std::int64_t> one_of_int{};
+  std::string_view pattern{};
+  std::string_view format{};
+  std::optional<std::int64_t> minimum{};
+  std::optional<std::int64_t> maximum{};
+  std::optional<std::int64_t> multiple_of{};
+  std::string_view path{};  // the failure path when it is not the bare key
+};
+
+template <class R, class M, bool kEmbed = false>
+struct Field {
+  using Record = R;
+  using Member = M;
+  static constexpr bool kEmbedded = kEmbed;
+
+  std::string_view key;
+  M R::*member;
+  Presence presence = Presence::kOmitEmpty;
+  Rules rules{};
+
+  constexpr Field(std::string_view k, M R::*m) : key(k), member(m) {}
+
+  constexpr Field Always() const {
+    return With([](Field& f) { f.presence = Presence::kAlways; });
+  }
+  constexpr Field OmitAbsent() const {
+    return With([](Field& f) { f.presence = Presence::kOmitAbsent; });
+  }
+  constexpr Field Required() const {
+    return With([](Field& f) { f.rules.required = true; });
+  }
+  constexpr Field OneOf(std::span<const std::string_view> values) const {
+    return With([values](Field& f) { f.rules.one_of = values; });
+  }
+  constexpr Field OneOf(std::span<const std::int64_t> values) const {
+    return With([values](Field& f) { f.rules.one_of_int = values; });
+  }
+  constexpr Field Pattern(std::string_view pattern) const {
+    return With([pattern](Field& f) { f.rules.pattern = pattern; });
+  }
+  constexpr Field Format(std::string_view format) const {
+    return With([format](Field& f) { f.rules.format = format; });
+  }
+  constexpr Field Minimum(std::int64_t v) const {
+    return With([v](Field& f) { f.rules.minimum = v; });
+  }
+  constexpr Field Maximum(std::int64_t v) const {
+    return With([v](Field& f) { f.rules.maximum = v; });
+  }
+  constexpr Field MultipleOf(std::int64_t v) const {
+    return With([v](Field& f) { f.rules.multiple_of = v; });
+  }
+  constexpr Field Path(std::string_view path) const {
+    return With([path](Field& f) { f.rules.path = path; });
+  }
+
+  constexpr std::string_view Path() const { return rules.path.empty() ? key : rules.path; }
+
+ private:
+  template <class F>
+  constexpr Field With(F change) const {
+    Field f = *this;
+    change(f);
+    return f;
+  }
+};
+
+template <class R, class M>
+Field(std::string_view, M R::*) -> Field<R, M, false>;
+
+// A member whose own fields are written into, and read from, the parent's object.
+template <class R, class M>
+constexpr Field<R, M, true> Embed(M R::*member) {
+  return Field<R, M, true>({}, member);
+}
+
+template <class R>
+struct RecordTraits {};
+
+template <class R>
+concept Record = requires {
+  RecordTraits<R>::kFields;
+};
+
+template <Record R, class F>
+constexpr void ForEachField(F&& f) {
+  std::apply([&](const auto&... field) { (f(field), ...); }, RecordTraits<R>::kFields);
+}
+
+template <class T>
+struct Codec {};
+
+template <class T>
+concept HasCodec = requires(Writer& w, const T& t) {
+  Codec<T>::Write(w, t);
+};
+
+// The state of one decoding: the path of the value being read and the first failure.
+class DecodeState {
+ public:
+  void Fail(std::string_view detail);
+  const std::optional<Error>& first() const { return first_; }
+
+  // Descends into a member or an entry for the scope's lifetime.
+  class Scope {
+   public:
+    Scope(DecodeState& state, std::string_view key);
+    Scope(DecodeState& state, std::size_t index);
+    ~Scope() { state_.path_.resize(size_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    DecodeState& state_;
+    std::size_t size_;
+  };
+
+ private:
+  std::string path_;
+  std::optional<Error> first_;
+};
+
+// The member of `object` named `key`, else one whose name differs only in letter case.
+const Value* FindMember(const Value::Object& object, std::string_view key);
+
+namespace detail {
+
+template <class T>
+constexpr bool NullIsError() {
+  if constexpr (requires { Codec<T>::kNullIsError; }) {
+    return Codec<T>::kNullIsError;
+  } else {
+    return false;
+  }
+}
+
+template <class T>
+bool IsAbsent(const T& v) {
+  if constexpr (requires { Codec<T>::IsAbsent(v); }) {
+    return Codec<T>::IsAbsent(v);
+  } else {
+    return false;
+  }
+}
+
+// Reads a non-missing value; returns false when the value was refused as a whole (the target is
+// then unchanged). Null leaves the target unless its codec refuses null.
+template <class T>
+bool ReadValue(const Value& v, T& out, DecodeState& state) {
+  if (v.is_null() && !NullIsError<T>()) return true;
+  if constexpr (requires { Codec<T>::ReadAt(v, out, state); }) {
+    return Codec<T>::ReadAt(v, out, state);
+  } else {
+    Result<void> r = Codec<T>::Read(v, out);
+    if (!r) state.Fail(r.error().message);
+    return r.ok();
+  }
+}
+
+template <Record R>
+void WriteFields(Writer& w, const R& r) {
+  ForEachField<R>([&](const auto& f) {
+    using F = std::decay_t<decltype(f)>;
+    using M = typename F::Member;
+    const M& m = r.*(f.member);
+    if constexpr (F::kEmbedded) {
+      WriteFields(w, m);
+    } else {
+      if (f.presence == Presence::kOmitEmpty && Codec<M>::IsEmpty(m)) return;
+      if (f.presence == Presence::kOmitAbsent && IsAbsent(m)) return;
+      w.Key(f.key);
+      Codec<M>::Write(w, m);
+    }
+  });
+}
+
+template <Record R>
+void ReadFields(const Value::Object& object, R& r, DecodeState& state) {
+  ForEachField<R>([&](const auto& f) {
+    using F = std::decay_t<decltype(f)>;
+    if constexpr (F::kEmbedded) {
+      ReadFields(object, r.*(f.member), state);
+    } else {
+      const Value* v = FindMember(object, f.key);
+      if (v == nullptr) return;
+      DecodeState::Scope scope(state, f.key);
+      ReadValue(*v, r.*(f.member), state);
+    }
+  });
+}
+
+std::string KindMismatch(const char* expected, const Value& got);
+std::string OutOfRange(const Value& got, int bits, bool is_signed);
+
+template <class V>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+}  // namespace detail
+
+template <Record R>
+struct Codec<R> {
+  static void Write(Writer& w, const R& r) {
+    w.BeginObject();
+    detail::WriteFields(w, r);
+    w.EndObject();
+  }
+  static bool IsEmpty(const R&) { return false; }
+  static bool ReadAt(const Value& v, R& r, DecodeState& state) {
+    const Value::Object* object = v.get_if<Value::Object>();
+    if (object == nullptr) {
+      state.Fail(detail::KindMismatch("an object", v));
+      return false;
+    }
+    detail::ReadFields(*object, r, state);
+    return true;
+  }
+};
+
+template <>
+struct Codec<std::string> {
+  static void Write(Writer& w, const std::string& s) { w.String(s); }
+  static bool IsEmpty(const std::string& s) { return s.empty(); }
+  static Result<void> Read(const Value& v, std::string& out);
+};
+
+template <>
+struct Codec<bool> {
+  static void Write(Writer& w, bool b) { w.Bool(b); }
+  static bool IsEmpty(bool b) { return !b; }
+  static Result<void> Read(const Value& v, bool& out);
+};
+
+template <>
+struct Codec<double> {
+  static void Write(Writer& w, double d) { w.Double(d); }
+  static bool IsEmpty(double d) { return d == 0; }
+  static Result<void> Read(const Value& v, double& out);
+};
+
+template <class I>
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct Codec<I> {
+  static void Write(Writer& w, I i) {
+    if constexpr (std::is_signed_v<I>) {
+      w.Int(i);
+    } else {
+      w.Uint(i);
+    }
+  }
+  static bool IsEmpty(I i) { return i == 0; }
+  static Result<void> Read(const Value& v, I& out) {
+    using L = std::numeric_limits<I>;
+    if (const auto* i = v.get_if<std::int64_t>()) {
+      if (*i < static_cast<std::int64_t>(L::min()) ||
+          (*i > 0 && static_cast<std::uint64_t>(*i) > static_cast<std::uint64_t>(L::max()))) {
+        return MakeError(detail::OutOfRange(v, L::digits + L::is_signed, L::is_signed));
+      }
+      out = static_cast<I>(*i);
+      return {};
+    }
+    if (const auto* u = v.get_if<std::uint64_t>()) {
+      if (*u > static_cast<std::uint64_t>(L::max())) {
+        return MakeError(detail::OutOfRange(v, L::digits + L::is_signed, L::is_signed));
+      }
+      out = static_cast<I>(*u);
+      return {};
+    }
+    return MakeError(detail::KindMismatch("an integer", v));
+  }
+};
+
+template <>
+struct Codec<Value> {
+  static void Write(Writer& w, const Value& v) { w.Write(v); }
+  static bool IsEmpty(const Value& v) { return v.is_null(); }
+  static bool IsAbsent(const Value& v) { return v.is_null(); }
+  static Result<void> Read(const Value& v, Value& out) {
+    out = v;
+    return {};
+  }
+};
+
+template <class T>
+struct Codec<std::optional<T>> {
+  static void Write(Writer& w, const std::optional<T>& o) {
+    if (o) {
+      Codec<T>::Write(w, *o);
+    } else {
+      w.Null();
+    }
+  }
+  // Like a pointer: a present value is written even when empty; a list also counts as empty
+  // when it has no entries.
+  static bool IsEmpty(const std::optional<T>& o) {
+    if constexpr (detail::IsVector<T>::value) {
+      return !o || o->empty();
+    } else {
+      return !o;
+    }
+  }
+  static bool IsAbsent(const std::optional<T>& o) { return !o; }
+  static bool ReadAt(const Value& v, std::optional<T>& out, DecodeState& state) {
+    const bool had = out.has_value();
+    if (!had) out.emplace();
+    const bool took = detail::ReadValue(v, *out, state);
+    if (!took && !had) out.reset();
+    return took;
+  }
+};
+
+template <class T, class A>
+struct Codec<std::vector<T, A>> {
+  static void Write(Writer& w, const std::vector<T, A>& list) {
+    w.BeginArray();
+    for (const T& e : list) Codec<T>::Write(w, e);
+    w.EndArray();
+  }
+  static bool IsEmpty(const std::vector<T, A>& list) { return list.empty(); }
+  // A list is read anew, as a whole; an entry of the wrong kind stays at its default.
+  static bool ReadAt(const Value& v, std::vector<T, A>& out, DecodeState& state) {
+    const Value::Array* array = v.get_if<Value::Array>();
+    if (array == nullptr) {
+      state.Fail(detail::KindMismatch("an array", v));
+      return false;
+    }
+    std::vector<T, A> items(array->size());
+    for (std::size_t i = 0; i < array->size(); ++i) {
+      DecodeState::Scope scope(state, i);
+      detail::ReadValue((*array)[i], items[i], state);
+    }
+    out = std::move(items);
+    return true;
+  }
+};
+
+template <HasCodec T>
+void Write(Writer& w, const T& v) {
+  Codec<T>::Write(w, v);
+}
+
+template <HasCodec T>
+std::string Encode(const T& v, int indent = 0) {
+  Writer w(indent);
+  Codec<T>::Write(w, v);
+  return std::move(w).Take();
+}
+
+template <HasCodec T>
+Result<void> Decode(const Value& v, T& out) {
+  DecodeState state;
+  detail::ReadValue(v, out, state);
+  if (state.first()) return *state.first();
+  return {};
+}
+
+// Parse and Decode in one; a parse error leaves `out` unchanged.
+template <HasCodec T>
+Result<void> DecodeText(std::string_view text, T& out) {
+  Result<Value> v = Parse(text);
+  if (!v) return v.error();
+  return Decode(*v, out);
+}
+
+}  // namespace platform::json

@@ -1,0 +1,42 @@
+#include "platform/json/value.h"
+
+namespace platform::json {
+
+const Value* Value::Find(std::string_view key) const {
+  const Object* object = get_if<Object>();
+  if (object == nullptr) return nullptr;
+  auto it = object->find(key);
+  return it == object->end() ? nullptr : &it->second;
+}
+
+Value& Value::operator[](std::string_view key) {
+  Object* object = get_if<Object>();
+  if (object == nullptr) object = &data_.emplace<Object>();
+  auto it = object->find(key);
+  if (it == object->end()) it = object->emplace(std::string(key), Value()).first;
+  return it->second;
+}
+
+bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
+
+const char* KindName(Value::Kind kind) {
+  switch (kind) {
+    case Value::Kind::kNull:
+      return "null";
+    case Value::Kind::kBool:
+      return "a boolean";
+    case Value::Kind::kInt:
+    case Value::Kind::kUint:
+    case Value::Kind::kDouble:
+      return "a number";
+    case Value::Kind::kString:
+      return "a string";
+    case Value::Kind::kArray:
+      return "an array";
+    case Value::Kind::kObject:
+      return "an object";
+  }
+  return "a value";
+}
+
+}  // namespace platform::json

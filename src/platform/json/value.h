@@ -1,0 +1,77 @@
+// A parsed JSON value. Objects keep their keys in ascending byte order (std::string compares
+// bytes as unsigned char), integers stay exact as int64 or uint64, every other number is a double.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::json {
+
+class Value {
+ public:
+  using Array = std::vector<Value>;
+  using Object = std::map<std::string, Value, std::less<>>;
+  // The order of the alternatives of the variant below.
+  enum class Kind { kNull, kBool, kInt, kUint, kDouble, kString, kArray, kObject };
+
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(bool b) : data_(b) {}
+  template <std::signed_integral I>
+  requires(!std::same_as<I, bool> && !std::same_as<I, char>) Value(I i)
+      : data_(static_cast<std::int64_t>(i)) {}
+  template <std::unsigned_integral U>
+  requires(!std::same_as<U, bool> && !std::same_as<U, char>) Value(U u)
+      : data_(static_cast<std::uint64_t>(u)) {}
+  Value(double d) : data_(d) {}
+  Value(std::string s) : data_(std::move(s)) {}
+  Value(std::string_view s) : data_(std::string(s)) {}
+  Value(const char* s) : data_(std::string(s)) {}
+  Value(Array a) : data_(std::move(a)) {}
+  Value(Object o) : data_(std::move(o)) {}
+
+  Kind kind() const { return static_cast<Kind>(data_.index()); }
+  bool is_null() const { return kind() == Kind::kNull; }
+  bool is_number() const {
+    return kind() == Kind::kInt || kind() == Kind::kUint || kind() == Kind::kDouble;
+  }
+  bool is_string() const { return kind() == Kind::kString; }
+  bool is_array() const { return kind() == Kind::kArray; }
+  bool is_object() const { return kind() == Kind::kObject; }
+
+  // The held alternative, or nullptr: T is one of bool, std::int64_t, std::uint64_t, double,
+  // std::string, Array, Object.
+  template <class T>
+  const T* get_if() const {
+    return std::get_if<T>(&data_);
+  }
+  template <class T>
+  T* get_if() {
+    return std::get_if<T>(&data_);
+  }
+
+  // The member of an object, or nullptr (also when this is no object).
+  const Value* Find(std::string_view key) const;
+  // The member of an object, made (as null) when missing; a null value becomes an empty object
+  // first. Any other kind is replaced by an empty object.
+  Value& operator[](std::string_view key);
+
+  friend bool operator==(const Value& a, const Value& b);
+
+ private:
+  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Array,
+               Object>
+      data_;
+};
+
+// "null", "a boolean", "a number", "a string", "an array", "an object": for error messages.
+const char* KindName(Value::Kind kind);
+
+}  // namespace platform::json
