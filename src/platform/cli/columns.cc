@@ -1,0 +1,76 @@
+#include "platform/cli/columns.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::cli {
+
+namespace {
+
+// Characters of `text`; an invalid byte counts as one.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) {
+    utf8proc_int32_t rune;
+    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                                    static_cast<utf8proc_ssize_t>(text.size() - pos), &rune);
+    pos += n > 0 ? static_cast<std::size_t>(n) : 1;
+  }
+  return count;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  for (std::size_t at; (at = text.find(separator, pos)) != std::string_view::npos; pos = at + 1) {
+    parts.push_back(text.substr(pos, at - pos));
+  }
+  parts.push_back(text.substr(pos));
+  return parts;
+}
+
+}  // namespace
+
+std::string AlignColumns(std::string_view text, int padding) {
+  std::vector<std::vector<std::string_view>> lines;
+  for (std::string_view line : Split(text, '\n')) lines.push_back(Split(line, '\t'));
+
+  // widths[l][c]: the padded width of cell c of line l, for every cell that a tab ends.
+  std::vector<std::vector<std::size_t>> widths(lines.size());
+  for (std::size_t l = 0; l < lines.size(); ++l) widths[l].resize(lines[l].size() - 1);
+  // Lines that have a tab-ended cell in column c and neighbour each other share its width.
+  for (std::size_t column = 0;; ++column) {
+    bool any = false;
+    for (std::size_t first = 0; first < lines.size();) {
+      if (widths[first].size() <= column) {
+        ++first;
+        continue;
+      }
+      any = true;
+      std::size_t last = first, widest = 0;
+      for (; last < lines.size() && widths[last].size() > column; ++last) {
+        widest = std::max(widest, CharacterCount(lines[last][column]));
+      }
+      for (std::size_t l = first; l < last; ++l) {
+        widths[l][column] = widest + static_cast<std::size_t>(padding);
+      }
+      first = last;
+    }
+    if (!any) break;
+  }
+
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (l > 0) out += '\n';
+    for (std::size_t c = 0; c < lines[l].size(); ++c) {
+      out += lines[l][c];
+      if (c < widths[l].size()) out.append(widths[l][c] - CharacterCount(lines[l][c]), ' ');
+    }
+  }
+  return out;
+}
+
+}  // namespace platform::cli
