@@ -1,9 +1,102 @@
 #include "plugin/i18n/i18n.h"
 
+#include <array>
+
+#include "plugin/resources/resources.h"
+#include "sdk/i18n/i18n.h"
+
 namespace plugin::i18n {
 
-// Stand-in until the catalogues land: every id is its own English text.
-std::string T(std::string_view id) { return std::string(id); }
-std::string T(std::string_view id, const Fields&) { return std::string(id); }
+namespace {
+
+// In this order: the first match wins.
+constexpr std::array<std::string_view, 10> kSupportedLocales = {
+    "de_DE", "en_US", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_BR", "zh_Hans", "zh_Hant"};
+constexpr std::string_view kDefaultLocale = "en_US";
+constexpr std::string_view kResourcesDir = "plugin/i18n/resources";
+
+struct Alias {
+  std::string_view name;
+  std::string_view locale;
+};
+constexpr Alias kChineseAliases[] = {
+    {"zh_cn", "zh_Hans"}, {"zh_sg", "zh_Hans"}, {"zh_hk", "zh_Hant"}, {"zh_tw", "zh_Hant"}};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// Steps 2 and 3 of the choice: the detected locale, its first "-" made "_", lower-cased.
+std::string_view supportedLocale(std::string_view detected) {
+  std::string normalized(detected);
+  if (auto dash = normalized.find('-'); dash != std::string::npos) normalized[dash] = '_';
+  normalized = Lower(normalized);
+  for (std::string_view locale : kSupportedLocales) {
+    if (Lower(locale) == normalized) return locale;
+  }
+  for (const Alias& alias : kChineseAliases) {
+    if (alias.name == normalized) return alias.locale;
+  }
+  return {};
+}
+
+// Step 4: a language of exactly two letters against the first two of each locale.
+std::string_view defaultLocaleForLang(std::string_view language) {
+  const std::string lang = Lower(language);
+  if (lang.size() != 2) return {};
+  for (std::string_view locale : kSupportedLocales) {
+    if (LangOfLocale(locale) == lang) return locale;
+  }
+  return {};
+}
+
+platform::Result<void> loadFromAsset(std::string_view locale) {
+  // Joined with the system's separator; the asset lookup takes either.
+  const std::string path = std::string(kResourcesDir) + "/" + std::string(locale) + ".all.json";
+  auto bytes = resources::Table().Asset(path);
+  if (!bytes) return bytes.error();
+  auto messages = platform::assets::ParseCatalogue(*bytes);
+  if (!messages) return messages.error();
+  sdk::i18n::AddMessages(locale, *messages);
+  return {};
+}
+
+sdk::i18n::Translator& Current() {
+  static sdk::i18n::Translator current{std::string(kDefaultLocale)};
+  return current;
+}
+
+}  // namespace
+
+void SetT(sdk::i18n::Translator translate) { Current() = std::move(translate); }
+
+std::string T(std::string_view id) { return Current()(id); }
+std::string T(std::string_view id, const Fields& fields) { return Current()(id, fields); }
+
+std::string LangOfLocale(std::string_view locale) {
+  return locale.size() < 2 ? std::string() : std::string(locale.substr(0, 2));
+}
+
+std::string DetermineLocale(std::string_view configured, const detection::Detector& detector) {
+  if (!configured.empty()) return std::string(configured);
+  if (auto locale = supportedLocale(detector.DetectLocale()); !locale.empty()) {
+    return std::string(locale);
+  }
+  if (auto locale = defaultLocaleForLang(detector.DetectLanguage()); !locale.empty()) {
+    return std::string(locale);
+  }
+  return std::string(kDefaultLocale);
+}
+
+platform::Result<sdk::i18n::Translator> Init(std::string_view configured,
+                                             const detection::Detector& detector) {
+  std::string locale = DetermineLocale(configured, detector);
+  if (auto loaded = loadFromAsset(locale); !loaded) return loaded.error();
+  return sdk::i18n::Translator(std::move(locale));
+}
 
 }  // namespace plugin::i18n

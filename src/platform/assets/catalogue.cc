@@ -1,0 +1,44 @@
+#include "platform/assets/catalogue.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::assets {
+
+namespace {
+
+Result<std::string> TextMember(const nlohmann::json& entry, const char* key, std::size_t index) {
+  auto it = entry.find(key);
+  if (it == entry.end() || !it->is_string()) {
+    return MakeError(
+        fmt::format("catalogue entry {}: \"{}\" is missing or not a string", index, key));
+  }
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+Result<std::vector<Message>> ParseCatalogue(std::string_view json) {
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& e) {
+    return MakeError(e.what());
+  }
+  if (!document.is_array()) return MakeError("catalogue: the top level is not an array");
+  std::vector<Message> messages;
+  messages.reserve(document.size());
+  for (std::size_t i = 0; i < document.size(); ++i) {
+    const nlohmann::json& entry = document[i];
+    if (!entry.is_object()) return MakeError(fmt::format("catalogue entry {}: not an object", i));
+    auto id = TextMember(entry, "id", i);
+    if (!id) return id.error();
+    auto translation = TextMember(entry, "translation", i);
+    if (!translation) return translation.error();
+    messages.push_back({std::move(id).value(), std::move(translation).value()});
+  }
+  return messages;
+}
+
+}  // namespace platform::assets

@@ -1,0 +1,21 @@
+// Translation catalogues: a JSON array of {"id": English text, "translation": localised text}.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace platform::assets {
+
+struct Message {
+  std::string id;
+  std::string translation;
+};
+
+// The entries of one catalogue file, in file order. Fails with the parser's message when the text
+// is no JSON, or when it is no array of objects with text members "id" and "translation".
+Result<std::vector<Message>> ParseCatalogue(std::string_view json);
+
+}  // namespace platform::assets

@@ -1,0 +1,38 @@
+// The one process-wide catalogue store, filled by the SDK's and the plug-in's translation set-ups,
+// and the translate function bound to one of its locales.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/assets/catalogue.h"
+#include "platform/text/template.h"
+
+namespace sdk::i18n {
+
+using Fields = platform::text::Fields;
+
+// Adds a catalogue's entries under `locale`; a later non-empty text replaces an earlier one.
+void AddMessages(std::string_view locale, std::span<const platform::assets::Message> messages);
+
+// The locale of a catalogue at `path`: its file name less ".all.json" ("de_DE" for
+// "plugin/i18n/resources/de_DE.all.json").
+std::string LocaleOfPath(std::string_view path);
+
+// Translates through the store's catalogue of one locale. An id that the catalogue lacks comes
+// back unchanged, its placeholders unfilled; a found text has its "{{.Name}}" placeholders filled
+// from the fields ("<no value>" for a missing one); an empty result gives the id.
+class Translator {
+ public:
+  explicit Translator(std::string locale) : locale_(std::move(locale)) {}
+
+  std::string operator()(std::string_view id) const;
+  std::string operator()(std::string_view id, const Fields& fields) const;
+  const std::string& locale() const { return locale_; }
+
+ private:
+  std::string locale_;
+};
+
+}  // namespace sdk::i18n
