@@ -1,5 +1,6 @@
 #include "platform/terminal/stream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,25 @@ Result<std::size_t> FdReader::Read(char* buffer, std::size_t size) {
     if (n == 0) return EofError();
     if (errno != EINTR) return MakeError(std::strerror(errno));
   }
+}
+
+FileWriter::~FileWriter() { (void)Close(); }
+
+Result<void> FileWriter::Close() {
+  if (closed_) return {};
+  closed_ = true;
+  if (::close(fd()) != 0) return MakeError(std::strerror(errno));
+  return {};
+}
+
+Result<std::unique_ptr<FileWriter>> OpenForAppend(const std::string& path, unsigned mode) {
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, mode);
+  if (fd < 0) {
+    std::string reason = std::strerror(errno);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
+    return MakeError("open " + path + ": " + reason);
+  }
+  return std::make_unique<FileWriter>(fd);
 }
 
 FdReader& StandardInput() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,23 @@ class FdReader : public Reader {
  private:
   int fd_;
 };
+
+// A writer on a file that it owns and closes.
+class FileWriter : public FdWriter {
+ public:
+  using FdWriter::FdWriter;
+  ~FileWriter() override;
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+  Result<void> Close();
+
+ private:
+  bool closed_ = false;
+};
+
+// Opens `path` for reading and writing with every write appended at the end, creating it with
+// permission `mode` when missing. The error reads "open PATH: reason".
+Result<std::unique_ptr<FileWriter>> OpenForAppend(const std::string& path, unsigned mode);
 
 // The process's standard streams, made on first use and kept for the whole process.
 FdReader& StandardInput();

@@ -1,0 +1,54 @@
+#include "sdk/cirrane/terminal/color.h"
+
+#include <unistd.h>
+
+#include "platform/terminal/byte_pattern.h"
+#include "platform/terminal/terminal.h"
+#include "sdk/cirrane/env.h"
+
+namespace sdk::cirrane::terminal {
+namespace {
+
+// Taken on first use, so that no other start-up code can see an undecided switch.
+bool StdoutIsTerminal() {
+  static const bool kTerminal = platform::terminal::IsTerminal(STDOUT_FILENO);
+  return kTerminal;
+}
+
+bool& ColorSwitch() {
+  static bool on = ColorsEnabled();
+  return on;
+}
+
+}  // namespace
+
+platform::terminal::Writer& Output() { return platform::terminal::StandardOutput(); }
+platform::terminal::Writer& ErrOutput() { return platform::terminal::StandardError(); }
+
+bool ColorsEnabled() {
+  const std::string value = EnvColor.Get();
+  if (value == "false") return false;
+  if (value == "true") return true;
+  return StdoutIsTerminal();
+}
+
+void InitColorSupport() { ColorSwitch() = ColorsEnabled(); }
+
+std::string Colorize(std::string_view text, std::string_view attributes) {
+  if (!ColorSwitch()) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + attributes.size() + 7);
+  out.append("\x1b[").append(attributes).append("m").append(text).append("\x1b[0m");
+  return out;
+}
+
+std::string Decolorize(std::string_view text) {
+  // Compiled on first use: most runs print no table.
+  static const platform::terminal::BytePattern kColorSequence(
+      R"(\x1B\[([0-9]{1,2}(;[0-9]{1,2})?)?[m|K])");
+  std::string out(text);
+  kColorSequence.ReplaceAll(out, "");
+  return out;
+}
+
+}  // namespace sdk::cirrane::terminal
