@@ -2,11 +2,15 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform::text {
 
 namespace {
+
+// Larger precisions cut nothing anyway; the bound keeps the parse from overflowing.
+constexpr std::size_t kMaxPrecision = 1u << 30;
 
 // The byte length of the first `count` characters of `text`; an invalid byte is one character.
 std::size_t PrefixBytes(std::string_view text, std::size_t count) {
@@ -171,7 +175,7 @@ std::string FormatArgs(std::string_view format, std::span<const Arg> args) {
       std::size_t value = 0;
       for (++i; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i) {
         value = value * 10 + static_cast<std::size_t>(format[i] - '0');
-        if (value > format.size()) value = format.size() + 1;  // longer than any cut needs
+        value = std::min<std::size_t>(value, kMaxPrecision);
       }
       precision = value;
     }

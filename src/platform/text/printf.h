@@ -8,6 +8,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,11 +19,11 @@
 
 namespace platform::text {
 
+// Integers other than the character types, which would print as numbers by surprise.
 template <class I>
-concept PlainInteger =
-    std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char> &&
-    !std::same_as<I, signed char> && !std::same_as<I, unsigned char> && !std::same_as<I, char8_t> &&
-    !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>;
+concept PlainInteger = std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char> &&
+                       !std::same_as<I, char8_t> && !std::same_as<I, char16_t> &&
+                       !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>;
 
 // One argument; it only borrows text, so it lives no longer than the call it is made for.
 class Arg {
@@ -32,7 +33,10 @@ class Arg {
   Arg(std::string_view text) : kind_(Kind::kText), text_(text) {}
   Arg(const std::string& text) : kind_(Kind::kText), text_(text) {}
   Arg(const char* text) : kind_(Kind::kText), text_(text) {}
-  Arg(bool value) : kind_(Kind::kBool), signed_(value) {}
+  Arg(std::nullptr_t) = delete;
+  // Only a real bool: pointers, floating-point numbers and characters are no arguments.
+  template <std::same_as<bool> B>
+  Arg(B value) : kind_(Kind::kBool), signed_(value) {}
   Arg(const Error& error) : kind_(Kind::kError), text_(error.message) {}
   template <PlainInteger I>
   Arg(I value)
