@@ -1,5 +1,6 @@
 #include "platform/json/parse.h"
 
+#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -100,6 +101,14 @@ std::string ToValidUtf8(std::string_view text) {
 }
 
 Result<Value> Parse(std::string_view text) {
+  // The parser takes a NUL byte for the end of the input; JSON text allows it nowhere.
+  if (const std::size_t nul = text.find('\0'); nul != text.npos) {
+    const std::size_t line_start = text.rfind('\n', nul);
+    const std::size_t column = line_start == text.npos ? nul + 1 : nul - line_start;
+    const auto line = 1 + std::count(text.begin(), text.begin() + nul, '\n');
+    return MakeError("json: parse error at line " + std::to_string(line) + ", column " +
+                     std::to_string(column) + ": invalid character NUL");
+  }
   const std::string valid = ToValidUtf8(text);
   Builder builder;
   bool ok = false;

@@ -1,5 +1,6 @@
 // A parsed JSON value. Objects keep their keys in ascending byte order (std::string compares
-// bytes as unsigned char), integers stay exact as int64 or uint64, every other number is a double.
+// bytes as unsigned char). Integers stay exact: int64, or uint64 only above the int64 range;
+// every other number is a double.
 #pragma once
 
 #include <concepts>
@@ -28,8 +29,13 @@ class Value {
   requires(!std::same_as<I, bool> && !std::same_as<I, char>) Value(I i)
       : data_(static_cast<std::int64_t>(i)) {}
   template <std::unsigned_integral U>
-  requires(!std::same_as<U, bool> && !std::same_as<U, char>) Value(U u)
-      : data_(static_cast<std::uint64_t>(u)) {}
+  requires(!std::same_as<U, bool> && !std::same_as<U, char>) Value(U u) {
+    if (static_cast<std::uint64_t>(u) > static_cast<std::uint64_t>(INT64_MAX)) {
+      data_ = static_cast<std::uint64_t>(u);
+    } else {
+      data_ = static_cast<std::int64_t>(u);
+    }
+  }
   Value(double d) : data_(d) {}
   Value(std::string s) : data_(std::move(s)) {}
   Value(std::string_view s) : data_(std::string(s)) {}

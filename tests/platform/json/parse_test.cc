@@ -1,0 +1,116 @@
+#include "platform/json/parse.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "platform/json/writer.h"
+
+namespace platform::json {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The public conformance corpus: y_ must parse, n_ must be refused, i_ may go either way but
+// must come back with a result.
+TEST(JsonParse, FollowsTheConformanceCorpus) {
+  const std::filesystem::path dir =
+      std::filesystem::path(VELMORA_SHARED_DIR) / "testdata/JSONTestSuite/test_parsing";
+  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+  bool saw[3] = {false, false, false};
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    Result<Value> v = Parse(ReadFile(entry.path()));
+    if (name.starts_with("y_")) {
+      saw[0] = true;
+      EXPECT_TRUE(v) << v.error().message;
+    } else if (name.starts_with("n_")) {
+      saw[1] = true;
+      ASSERT_FALSE(v) << Encode(*v);
+      EXPECT_TRUE(v.error().message.starts_with("json: ")) << v.error().message;
+    } else if (name.starts_with("i_")) {
+      saw[2] = true;
+    }
+  }
+  EXPECT_TRUE(saw[0] && saw[1] && saw[2]) << "the corpus lacks a group";
+}
+
+TEST(JsonParse, ReplacesInvalidUtf8BeforeParsing) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want;  // compact form of the parsed value
+  };
+  const Case cases[] = {
+      {"stray byte in a string",
+       "[\"a\xff"
+       "b\"]",
+       "[\"a\xEF\xBF\xBD"
+       "b\"]"},
+      {"truncated sequence in a key", "{\"k\xe2\x82\":1}", "{\"k\xEF\xBF\xBD\xEF\xBF\xBD\":1}"},
+      {"encoded surrogate", "\"\xed\xa0\x80\"", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"valid text untouched", "\"\u00e9\U0001F600\"", "\"\u00e9\U0001F600\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Value> v = Parse(c.in);
+    ASSERT_TRUE(v) << v.error().message;
+    EXPECT_EQ(Encode(*v), c.want);
+  }
+  // Outside a string the replacement is still no JSON.
+  EXPECT_FALSE(Parse("[\xff]"));
+}
+
+TEST(JsonParse, ReportsErrorsAsValues) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want_prefix;
+  };
+  const Case cases[] = {
+      {"empty text", "", "json: parse error at line 1, column 1"},
+      {"trailing comma", "[1,]", "json: parse error at line 1, column 4"},
+      {"second value", "{} {}", "json: parse error at line 1, column 4"},
+      {"unclosed string on line two", "{\n\"a", "json: parse error at line 2, column 3"},
+      {"comment", "[1] // no", "json: parse error"},
+      {"nesting too deep", std::string(kMaxDepth + 1, '[') + std::string(kMaxDepth + 1, ']'),
+       "json: nesting deeper than 512 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Value> v = Parse(c.in);
+    ASSERT_FALSE(v);
+    EXPECT_TRUE(v.error().message.starts_with(c.want_prefix)) << v.error().message;
+  }
+}
+
+TEST(JsonParse, KeepsNumbersExactAndTheLastOfRepeatedKeys) {
+  Result<Value> v =
+      Parse(R"({"i":-9223372036854775808,"u":18446744073709551615,"d":2.5,"k":1,"k":2})");
+  ASSERT_TRUE(v) << v.error().message;
+  ASSERT_NE(v->Find("i"), nullptr);
+  EXPECT_EQ(*v->Find("i")->get_if<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(*v->Find("u")->get_if<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(*v->Find("d")->get_if<double>(), 2.5);
+  EXPECT_EQ(*v->Find("k")->get_if<std::int64_t>(), 2);
+}
+
+TEST(JsonParse, AcceptsNestingUpToTheLimit) {
+  const std::string text = std::string(kMaxDepth, '[') + std::string(kMaxDepth, ']');
+  Result<Value> v = Parse(text);
+  ASSERT_TRUE(v) << v.error().message;
+  EXPECT_EQ(Encode(*v), text);
+}
+
+}  // namespace
+}  // namespace platform::json
