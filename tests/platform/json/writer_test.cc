@@ -74,44 +74,32 @@ void WriteSample(Writer& w) {
 }
 
 TEST(JsonWriter, LaysOutCompactAndIndented) {
-  struct Case {
-    int indent;
-    std::string want;
-  };
-  const Case cases[] = {
-      {0, R"({"name":"x","list":[1,{"ok":true},[]],"empty":{},"none":null})"},
-      {2,
-       "{\n"
-       "  \"name\": \"x\",\n"
-       "  \"list\": [\n"
-       "    1,\n"
-       "    {\n"
-       "      \"ok\": true\n"
-       "    },\n"
-       "    []\n"
-       "  ],\n"
-       "  \"empty\": {},\n"
-       "  \"none\": null\n"
-       "}"},
-      {4,
-       "{\n"
-       "    \"name\": \"x\",\n"
-       "    \"list\": [\n"
-       "        1,\n"
-       "        {\n"
-       "            \"ok\": true\n"
-       "        },\n"
-       "        []\n"
-       "    ],\n"
-       "    \"empty\": {},\n"
-       "    \"none\": null\n"
-       "}"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.indent);
-    Writer w(c.indent);
+  {
+    Writer w;
     WriteSample(w);
-    EXPECT_EQ(w.str(), c.want);
+    EXPECT_EQ(w.str(), R"({"name":"x","list":[1,{"ok":true},[]],"empty":{},"none":null})");
+  }
+  // One tab per level, replaced by the indentation under test.
+  const std::string layout =
+      "{\n"
+      "\t\"name\": \"x\",\n"
+      "\t\"list\": [\n"
+      "\t\t1,\n"
+      "\t\t{\n"
+      "\t\t\t\"ok\": true\n"
+      "\t\t},\n"
+      "\t\t[]\n"
+      "\t],\n"
+      "\t\"empty\": {},\n"
+      "\t\"none\": null\n"
+      "}";
+  for (int indent : {2, 4}) {
+    SCOPED_TRACE(indent);
+    std::string want;
+    for (char c : layout) want += c == '\t' ? std::string(indent, ' ') : std::string(1, c);
+    Writer w(indent);
+    WriteSample(w);
+    EXPECT_EQ(w.str(), want);
   }
 }
 
