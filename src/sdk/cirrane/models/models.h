@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+
+#include "platform/json/record.h"
 
 namespace sdk::cirrane::models {
 
@@ -53,3 +56,71 @@ struct SpaceFields {
 };
 
 }  // namespace sdk::cirrane::models
+
+namespace platform::json {
+
+template <>
+struct RecordTraits<sdk::cirrane::models::Account> {
+  using R = sdk::cirrane::models::Account;
+  static constexpr auto kFields = std::tuple{
+      Field("GUID", &R::GUID).Always(),
+      Field("Name", &R::Name).Always(),
+      Field("Owner", &R::Owner).Always(),
+  };
+};
+
+template <>
+struct RecordTraits<sdk::cirrane::models::ResourceGroup> {
+  using R = sdk::cirrane::models::ResourceGroup;
+  static constexpr auto kFields = std::tuple{
+      Field("GUID", &R::GUID).Always(),       Field("Name", &R::Name).Always(),
+      Field("State", &R::State).Always(),     Field("Default", &R::Default).Always(),
+      Field("QuotaID", &R::QuotaID).Always(),
+  };
+};
+
+template <>
+struct RecordTraits<sdk::cirrane::models::PluginRepo> {
+  using R = sdk::cirrane::models::PluginRepo;
+  static constexpr auto kFields = std::tuple{
+      Field("Name", &R::Name).Always(),
+      Field("URL", &R::URL).Always(),
+  };
+};
+
+template <>
+struct RecordTraits<sdk::cirrane::models::QuotaFields> {
+  using R = sdk::cirrane::models::QuotaFields;
+  static constexpr auto kFields = std::tuple{
+      Field("guid", &R::GUID),
+      Field("name", &R::Name).Always(),
+      Field("memory_limit", &R::MemoryLimit).Always(),
+      Field("instance_memory_limit", &R::InstanceMemoryLimit).Always(),
+      Field("total_routes", &R::RoutesLimit).Always(),
+      Field("total_services", &R::ServicesLimit).Always(),
+      Field("non_basic_services_allowed", &R::NonBasicServicesAllowed).Always(),
+      Field("app_instance_limit", &R::AppInstanceLimit).Always(),
+  };
+};
+
+template <>
+struct RecordTraits<sdk::cirrane::models::OrganizationFields> {
+  using R = sdk::cirrane::models::OrganizationFields;
+  static constexpr auto kFields = std::tuple{
+      Field("GUID", &R::GUID).Always(),
+      Field("Name", &R::Name).Always(),
+      Field("QuotaDefinition", &R::QuotaDefinition).Always(),
+  };
+};
+
+template <>
+struct RecordTraits<sdk::cirrane::models::SpaceFields> {
+  using R = sdk::cirrane::models::SpaceFields;
+  static constexpr auto kFields = std::tuple{
+      Field("GUID", &R::GUID).Always(),
+      Field("Name", &R::Name).Always(),
+      Field("AllowSSH", &R::AllowSSH).Always(),
+  };
+};
+
+}  // namespace platform::json

@@ -1,0 +1,118 @@
+// The mechanics shared by the host file and the Cloud Foundry file: loaded once on first access,
+// served under a reader/writer lock, written whole; failures go to the creator's callback.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/json/record.h"
+#include "platform/json/value.h"
+#include "platform/result.h"
+#include "sdk/cirrane/configuration/persistor.h"
+
+namespace sdk::cirrane::configuration::core_config {
+
+// Runs while the failing file's lock is held: it must not call back into the same object.
+using ErrorHandler = std::function<void(const platform::Error&)>;
+
+// A file's top-level object as read, keys the record does not know included.
+using RawMap = platform::json::Value::Object;
+
+RawMap ToRawMap(std::string_view text);
+
+// The raw written form: keys ascending at every level, two-space indent, no final line break.
+class RawData : public DataInterface {
+ public:
+  explicit RawData(RawMap& values) : values_(values) {}
+  platform::Result<std::string> Marshal() override;
+  platform::Result<void> Unmarshal(std::string_view bytes) override;
+
+ private:
+  RawMap& values_;
+};
+
+// The ordinary written form of a record (its field table, two-space indent, no final line break);
+// the record's raw map is rebuilt from it.
+template <class Data>
+platform::Result<std::string> MarshalRecord(Data& data) {
+  std::string text = platform::json::Encode(data, 2);
+  data.raw = ToRawMap(text);
+  return text;
+}
+
+// Decodes `bytes` into the record and gives the top-level object for its raw map; the literal
+// null reads as an empty object. On an error the record holds whatever decoded.
+template <class Data>
+platform::Result<RawMap> UnmarshalRecord(std::string_view bytes, Data& data) {
+  platform::Result<platform::json::Value> value = platform::json::Parse(bytes);
+  if (!value) return value.error();
+  if (auto decoded = platform::json::Decode(*value, data); !decoded) return decoded.error();
+  if (auto* object = value->template get_if<RawMap>()) return std::move(*object);
+  return RawMap{};
+}
+
+// `Data` is a DataInterface with a `raw` member and a `Stamp()` applied by ordinary writes.
+template <class Data>
+class configFile {
+ public:
+  configFile(std::unique_ptr<Persistor> persistor, ErrorHandler onError, Data fresh = {})
+      : data_(std::move(fresh)), persistor_(std::move(persistor)), onError_(std::move(onError)) {}
+
+ protected:
+  template <class Action>
+  auto read(Action action) const {
+    std::shared_lock lock(lock_);
+    init();
+    return action(static_cast<const Data&>(data_));
+  }
+
+  template <class Action>
+  void write(Action action) {
+    std::unique_lock lock(lock_);
+    init();
+    action(data_);
+    data_.Stamp();
+    Report(persistor_->Save(data_));
+  }
+
+  // Changes one field and its raw key together and writes the raw map: other programs' keys
+  // survive, and nothing is stamped.
+  void writeRaw(std::string Data::*field, std::string_view key, std::string value) {
+    std::unique_lock lock(lock_);
+    init();
+    data_.*field = value;
+    data_.raw[std::string(key)] = platform::json::Value(std::move(value));
+    RawData raw(data_.raw);
+    Report(persistor_->Save(raw));
+  }
+
+  template <class T>
+  T Get(T Data::*field) const {
+    return read([field](const Data& d) { return d.*field; });
+  }
+  template <class T>
+  void Set(T Data::*field, T value) {
+    write([&](Data& d) { d.*field = std::move(value); });
+  }
+
+ private:
+  void init() const {
+    std::call_once(initOnce_, [this] { Report(persistor_->Load(data_)); });
+  }
+  void Report(const platform::Result<void>& result) const {
+    if (!result && onError_) onError_(result.error());
+  }
+
+  mutable std::shared_mutex lock_;
+  mutable std::once_flag initOnce_;
+  mutable Data data_;
+  std::unique_ptr<Persistor> persistor_;
+  ErrorHandler onError_;
+};
+
+}  // namespace sdk::cirrane::configuration::core_config
