@@ -18,6 +18,8 @@
 //    embedded field (made by Embed(&R::Part)): it has no key, and the fields of the part record
 //    are written into the parent's object, before the parent's own when declared first, and
 //    read from the same object.
+//  - Specialize RecordTraits<R> before R appears in another table: whether R is a record is
+//    settled where it is first asked.
 //
 // The C++ type of a member selects its codec, Codec<T> (specialize it for new kinds):
 //   static void Write(Writer&, const T&);
@@ -34,7 +36,8 @@
 //
 // Reading (Decode): a key matches its field exactly, else without regard to letter case; unknown
 // keys are ignored; a missing key or null leaves the field; a value of the wrong kind leaves that
-// field, the rest still decodes, and the first such error is returned.
+// field, the rest still decodes, and the first such error is returned. A list is read anew; a
+// present record or nested record is read into (its other fields stay).
 #pragma once
 
 #include <cstddef>
