@@ -93,46 +93,37 @@ struct Field {
   constexpr Field(std::string_view k, M R::*m) : key(k), member(m) {}
 
   constexpr Field Always() const {
-    return With([](Field& f) { f.presence = Presence::kAlways; });
+    Field f = *this;
+    f.presence = Presence::kAlways;
+    return f;
   }
   constexpr Field OmitAbsent() const {
-    return With([](Field& f) { f.presence = Presence::kOmitAbsent; });
+    Field f = *this;
+    f.presence = Presence::kOmitAbsent;
+    return f;
   }
-  constexpr Field Required() const {
-    return With([](Field& f) { f.rules.required = true; });
+  constexpr Field Required() const { return With(&Rules::required, true); }
+  constexpr Field OneOf(std::span<const std::string_view> v) const {
+    return With(&Rules::one_of, v);
   }
-  constexpr Field OneOf(std::span<const std::string_view> values) const {
-    return With([values](Field& f) { f.rules.one_of = values; });
+  constexpr Field OneOf(std::span<const std::int64_t> v) const {
+    return With(&Rules::one_of_int, v);
   }
-  constexpr Field OneOf(std::span<const std::int64_t> values) const {
-    return With([values](Field& f) { f.rules.one_of_int = values; });
-  }
-  constexpr Field Pattern(std::string_view pattern) const {
-    return With([pattern](Field& f) { f.rules.pattern = pattern; });
-  }
-  constexpr Field Format(std::string_view format) const {
-    return With([format](Field& f) { f.rules.format = format; });
-  }
-  constexpr Field Minimum(std::int64_t v) const {
-    return With([v](Field& f) { f.rules.minimum = v; });
-  }
-  constexpr Field Maximum(std::int64_t v) const {
-    return With([v](Field& f) { f.rules.maximum = v; });
-  }
-  constexpr Field MultipleOf(std::int64_t v) const {
-    return With([v](Field& f) { f.rules.multiple_of = v; });
-  }
-  constexpr Field Path(std::string_view path) const {
-    return With([path](Field& f) { f.rules.path = path; });
-  }
+  constexpr Field Pattern(std::string_view v) const { return With(&Rules::pattern, v); }
+  constexpr Field Format(std::string_view v) const { return With(&Rules::format, v); }
+  constexpr Field Minimum(std::int64_t v) const { return With(&Rules::minimum, Bound(v)); }
+  constexpr Field Maximum(std::int64_t v) const { return With(&Rules::maximum, Bound(v)); }
+  constexpr Field MultipleOf(std::int64_t v) const { return With(&Rules::multiple_of, Bound(v)); }
+  constexpr Field Path(std::string_view v) const { return With(&Rules::path, v); }
 
   constexpr std::string_view Path() const { return rules.path.empty() ? key : rules.path; }
 
  private:
-  template <class F>
-  constexpr Field With(F change) const {
+  using Bound = std::optional<std::int64_t>;
+  template <class V>
+  constexpr Field With(V Rules::*rule, V value) const {
     Field f = *this;
-    change(f);
+    f.rules.*rule = value;
     return f;
   }
 };
