@@ -1,12 +1,18 @@
 // Buffers in place of the terminal's streams, and a UI over them with scripted answers.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/terminal/stream.h"
+#include "sdk/cirrane/terminal/color.h"
 #include "sdk/cirrane/terminal/ui.h"
 
 namespace support {
@@ -55,5 +61,32 @@ class FakeUi {
   BufferWriter err_;
   std::unique_ptr<sdk::cirrane::terminal::UI> ui_;
 };
+
+// Sets NIMBREL_COLOR and CIRRANE_COLOR (nullptr: unset) and takes the colour decision anew;
+// restores both variables and the decision when it goes.
+class ColorEnv {
+ public:
+  explicit ColorEnv(const char* nimbrel, const char* cirrane = nullptr);
+  ~ColorEnv();
+  ColorEnv(const ColorEnv&) = delete;
+  ColorEnv& operator=(const ColorEnv&) = delete;
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+inline ColorEnv::ColorEnv(const char* nimbrel, const char* cirrane) {
+  for (auto [name, value] : {std::pair{"NIMBREL_COLOR", nimbrel}, {"CIRRANE_COLOR", cirrane}}) {
+    const char* old = getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  sdk::cirrane::terminal::InitColorSupport();
+}
+
+inline ColorEnv::~ColorEnv() {
+  for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  sdk::cirrane::terminal::InitColorSupport();
+}
 
 }  // namespace support

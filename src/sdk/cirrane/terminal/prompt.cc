@@ -8,7 +8,7 @@
 
 #include "platform/terminal/terminal.h"
 #include "sdk/cirrane/terminal/color.h"
-#include "sdk/cirrane/terminal/translate.h"
+#include "sdk/i18n/i18n.h"
 
 namespace sdk::cirrane::terminal {
 namespace {
@@ -209,7 +209,7 @@ Result<void> Prompt::ResolveSingle(Destination destination) {
     if (refusal) invalid = MakeError(std::string(refusal->error));
     if (!invalid) return {};
     if (options_.NoLoop) return *invalid;
-    Hint(refusal && !refusal->hint.empty() ? Translate(refusal->hint) : invalid->message);
+    Hint(refusal && !refusal->hint.empty() ? i18n::T(refusal->hint) : invalid->message);
   }
 }
 
@@ -227,7 +227,7 @@ Result<void> Prompt::ResolveChoices(Destination destination) {
     text += "\n" + std::to_string(i + 1) + ". " + choices_[i];
     if (choices_[i] == **target) current = i + 1;
   }
-  text += Translate("\nEnter a number");
+  text += i18n::T("\nEnter a number");
   if (!options_.HideDefault && !options_.Required) {
     text += current == 0 ? " ()" : " (" + std::to_string(current) + ")";
   }
@@ -249,8 +249,8 @@ Result<void> Prompt::ResolveChoices(Destination destination) {
       return {};
     }
     if (options_.NoLoop) return MakeError(std::string(refusal->error));
-    Hint(Translate("Please enter a number between 1 to {{.Count}}.",
-                   {{"Count", std::to_string(choices_.size())}}));
+    Hint(i18n::T("Please enter a number between 1 to {{.Count}}.",
+                 {{"Count", std::to_string(choices_.size())}}));
   }
 }
 
@@ -279,7 +279,7 @@ Result<std::string> Prompt::ReadAnswer(const std::string& prompt_text) {
       bytes.push_back(c);
     }
   }
-  if (!line) return MakeError(Translate("Could not read from input: ") + line.error().message);
+  if (!line) return MakeError(i18n::T("Could not read from input: ") + line.error().message);
 
   if (options_.HideInput) {
     (void)Writer->Write("\n");

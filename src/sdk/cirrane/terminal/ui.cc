@@ -1,7 +1,7 @@
 #include "sdk/cirrane/terminal/ui.h"
 
 #include "sdk/cirrane/terminal/color.h"
-#include "sdk/cirrane/terminal/translate.h"
+#include "sdk/i18n/i18n.h"
 
 namespace sdk::cirrane::terminal {
 namespace {
@@ -28,10 +28,10 @@ void TerminalUI::WarnArgs(std::string_view message, Args args) {
   Say(WarningColor(FormatArgs(message, args)));
 }
 
-void TerminalUI::Ok() { Say(SuccessColor(Translate("OK"))); }
+void TerminalUI::Ok() { Say(SuccessColor(i18n::T("OK"))); }
 
 void TerminalUI::FailedArgs(std::string_view message, Args args) {
-  (void)ErrOut.Write(FailureColor(Translate("FAILED")) + "\n");
+  (void)ErrOut.Write(FailureColor(i18n::T("FAILED")) + "\n");
   ErrorArgs(message, args);
   (void)ErrOut.Write("\n");
 }

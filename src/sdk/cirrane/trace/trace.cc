@@ -3,7 +3,7 @@
 #include "platform/terminal/byte_pattern.h"
 #include "platform/text/printf.h"
 #include "sdk/cirrane/terminal/color.h"
-#include "sdk/cirrane/terminal/translate.h"
+#include "sdk/i18n/i18n.h"
 
 namespace sdk::cirrane::trace {
 namespace {
@@ -77,9 +77,8 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
   if (!file) {
     std::unique_ptr<PrinterCloser> logger = NewStdLogger();
     // A text, not a format: a percent sign in the path stays as it is.
-    logger->Print(
-        terminal::Translate("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
-                            {{"Path", path}, {"Error", file.error().message}}));
+    logger->Print(i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
+                          {{"Path", path}, {"Error", file.error().message}}));
     return logger;
   }
   platform::terminal::FileWriter& destination = **file;

@@ -1,46 +1,16 @@
 #include "sdk/cirrane/terminal/color.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <optional>
 #include <string>
+
+#include "support/fake_ui.h"
 
 namespace sdk::cirrane::terminal {
 namespace {
 
-// Sets the colour variables for one case and takes the colour decision anew; restores both after.
-class ColorEnv {
- public:
-  ColorEnv(const char* nimbrel, const char* cirrane) {
-    Set("NIMBREL_COLOR", nimbrel);
-    Set("CIRRANE_COLOR", cirrane);
-    InitColorSupport();
-  }
-  ~ColorEnv() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name, value->c_str(), 1);
-      } else {
-        unsetenv(name);
-      }
-    }
-    InitColorSupport();
-  }
-
- private:
-  void Set(const char* name, const char* value) {
-    const char* old = getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
+using support::ColorEnv;
 
 TEST(ColorsEnabled, FollowsTheColourVariableElseTheTerminal) {
   const bool terminal = isatty(STDOUT_FILENO) == 1;
