@@ -1,7 +1,5 @@
 #include "plugin/i18n/i18n.h"
 
-#include <array>
-
 #include "plugin/resources/resources.h"
 #include "sdk/i18n/i18n.h"
 
@@ -9,9 +7,6 @@ namespace plugin::i18n {
 
 namespace {
 
-// In this order: the first match wins.
-constexpr std::array<std::string_view, 10> kSupportedLocales = {
-    "de_DE", "en_US", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_BR", "zh_Hans", "zh_Hant"};
 constexpr std::string_view kDefaultLocale = "en_US";
 constexpr std::string_view kResourcesDir = "plugin/i18n/resources";
 

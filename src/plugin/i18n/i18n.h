@@ -2,6 +2,7 @@
 // catalogue of the locale chosen once at start.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 #include "sdk/i18n/store.h"
 
 namespace plugin::i18n {
+
+// The locales with a catalogue, in the order that decides ties of the choice.
+inline constexpr std::array<std::string_view, 10> kSupportedLocales = {
+    "de_DE", "en_US", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_BR", "zh_Hans", "zh_Hant"};
 
 // Template fields: placeholder name ("AccountName" for "{{.AccountName}}") to its value.
 using Fields = sdk::i18n::Fields;

@@ -1,0 +1,447 @@
+// The catalogues against the code that translates through them.
+//
+// How the code passes its ids, so that this test can find them all:
+// - A literal id is the first argument of a call of a function named `T` (`T("...")`,
+//   `i18n::T("...", fields)`), written as one or more adjacent string literals, which may run over
+//   several lines; escapes are read as the compiler reads them. Comments and texts inside other
+//   literals are not calls.
+// - An id that is held in data and translated later (command descriptions, flag texts) is reached
+//   through the table that holds it; `DataIds` below lists those tables.
+// - Code under src/sdk/ translates through the SDK's catalogues, all other code through the
+//   plug-in's.
+// An id built at run time cannot be checked here; the code never builds one.
+#include "platform/assets/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plugin/i18n/i18n.h"
+#include "plugin/metadata/zu/commands.h"
+#include "plugin/resources/resources.h"
+#include "sdk/resources/resources.h"
+#include "support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::assets::Message;
+
+// Texts that the code translates although no catalogue holds them, so that every locale shows
+// them in English.
+const std::set<std::string> kNotInAnyCatalogue = {"Invalid grant type: "};
+
+// ---- Finding the ids in the sources ----
+
+struct Use {
+  std::string id;
+  std::string where;  // file:line
+};
+
+bool IsIdentChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+void AppendUtf8(std::string& out, unsigned long cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+class Scanner {
+ public:
+  Scanner(const std::string& text, std::string file) : s_(text), file_(std::move(file)) {}
+
+  std::vector<Use> Uses() {
+    std::vector<Use> uses;
+    while (i_ < s_.size()) {
+      const bool token_start = i_ == 0 || !IsIdentChar(s_[i_ - 1]);
+      if (SkipComment() || (token_start && SkipLiteral(nullptr))) continue;
+      if (!IsIdentChar(s_[i_])) {
+        ++i_;
+        continue;
+      }
+      const std::size_t start = i_;
+      while (i_ < s_.size() && IsIdentChar(s_[i_])) ++i_;
+      if (s_.compare(start, i_ - start, "T") != 0) continue;
+      const std::size_t after_name = i_;
+      SkipSpace();
+      if (i_ >= s_.size() || s_[i_] != '(') continue;
+      ++i_;
+      SkipSpace();
+      std::string id;
+      bool literal = false;
+      while (i_ < s_.size() && SkipLiteral(&id)) {
+        literal = true;
+        SkipSpace();
+      }
+      if (literal && i_ < s_.size() && (s_[i_] == ',' || s_[i_] == ')')) {
+        uses.push_back({id, file_ + ":" + std::to_string(LineOf(start))});
+      } else if (!literal) {
+        i_ = after_name;  // the argument may hold calls of its own
+      }
+    }
+    return uses;
+  }
+
+ private:
+  std::size_t LineOf(std::size_t pos) const {
+    return 1 + std::count(s_.begin(), s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+  }
+
+  bool SkipComment() {
+    if (s_.compare(i_, 2, "//") == 0) {
+      i_ = std::min(s_.find('\n', i_), s_.size());
+      return true;
+    }
+    if (s_.compare(i_, 2, "/*") == 0) {
+      const std::size_t end = s_.find("*/", i_ + 2);
+      i_ = end == std::string::npos ? s_.size() : end + 2;
+      return true;
+    }
+    return false;
+  }
+
+  void SkipSpace() {
+    while (i_ < s_.size()) {
+      if (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r') {
+        ++i_;
+      } else if (!SkipComment()) {
+        return;
+      }
+    }
+  }
+
+  // A string or character literal at the position, with its encoding prefix and "R" if any;
+  // its text is appended to `out` when given.
+  bool SkipLiteral(std::string* out) {
+    std::size_t j = i_;
+    for (std::string_view prefix : {"u8", "u", "U", "L"}) {
+      if (s_.compare(j, prefix.size(), prefix) == 0) {
+        j += prefix.size();
+        break;
+      }
+    }
+    const bool raw = s_.compare(j, 2, "R\"") == 0;
+    if (raw) ++j;
+    if (j >= s_.size() || (s_[j] != '"' && s_[j] != '\'')) return false;
+    const char quote = s_[j];
+    if (quote == '\'' && out != nullptr) return false;
+    if (raw) {
+      const std::size_t open = s_.find('(', j);
+      const std::string close = ")" + s_.substr(j + 1, open - j - 1) + "\"";
+      const std::size_t end = s_.find(close, open);
+      if (out) *out += s_.substr(open + 1, end - open - 1);
+      i_ = end + close.size();
+      return true;
+    }
+    std::string text;
+    for (j = j + 1; j < s_.size() && s_[j] != quote; ++j) {
+      if (s_[j] != '\\') {
+        text += s_[j];
+        continue;
+      }
+      const char e = s_[++j];
+      static const std::map<char, char> kSimple = {
+          {'n', '\n'}, {'t', '\t'},  {'r', '\r'}, {'a', '\a'},  {'b', '\b'}, {'f', '\f'},
+          {'v', '\v'}, {'\\', '\\'}, {'"', '"'},  {'\'', '\''}, {'?', '?'}};
+      if (auto it = kSimple.find(e); it != kSimple.end()) {
+        text += it->second;
+      } else if (e == 'x') {
+        std::size_t n = 0;
+        text += static_cast<char>(std::stoul(s_.substr(j + 1), &n, 16));
+        j += n;
+      } else if (e == 'u' || e == 'U') {
+        const std::size_t digits = e == 'u' ? 4 : 8;
+        AppendUtf8(text, std::stoul(s_.substr(j + 1, digits), nullptr, 16));
+        j += digits;
+      } else {  // octal, up to three digits
+        std::size_t n = 0;
+        while (n < 3 && s_[j + n] >= '0' && s_[j + n] <= '7') ++n;
+        text += static_cast<char>(std::stoul(s_.substr(j, n), nullptr, 8));
+        j += n - 1;
+      }
+    }
+    if (out) *out += text;
+    i_ = j + 1;
+    return true;
+  }
+
+  const std::string& s_;
+  std::string file_;
+  std::size_t i_ = 0;
+};
+
+std::vector<Use> ScanText(const std::string& text, const std::string& file) {
+  return Scanner(text, file).Uses();
+}
+
+const fs::path kSourceDir = fs::path(VELMORA_SOURCE_DIR) / "src";
+
+// Every literal id in the sources, split by the catalogue set that serves it.
+struct CodeIds {
+  std::vector<Use> plugin, sdk;
+};
+
+CodeIds ScanSources() {
+  CodeIds ids;
+  for (const auto& entry : fs::recursive_directory_iterator(kSourceDir)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cc" && ext != ".h")) continue;
+    const std::string relative = fs::relative(entry.path(), kSourceDir).generic_string();
+    auto uses = ScanText(support::ReadFile(entry.path()), relative);
+    auto& into = relative.starts_with("sdk/") ? ids.sdk : ids.plugin;
+    into.insert(into.end(), uses.begin(), uses.end());
+  }
+  return ids;
+}
+
+// The plug-in ids held in data tables.
+std::vector<Use> DataIds() {
+  std::vector<Use> uses;
+  for (const auto& spec : plugin::metadata::zu::CommandSpecs()) {
+    const std::string where = "command " + std::string(spec.name);
+    uses.push_back({std::string(spec.description), where});
+    for (const auto& flag : spec.flags) {
+      uses.push_back({std::string(flag.usage), where + " flag " + std::string(flag.name)});
+    }
+  }
+  return uses;
+}
+
+// ---- The catalogues ----
+
+struct Catalogue {
+  std::string locale;
+  std::string source;  // the file's bytes
+  std::vector<Message> messages;
+};
+
+struct CatalogueSet {
+  std::string name;
+  fs::path dir;           // the sources
+  std::string asset_dir;  // their paths in the executable
+  const platform::assets::Table* table;
+  std::vector<Catalogue> catalogues;  // in the order of kSupportedLocales
+
+  const Catalogue& Of(std::string_view locale) const {
+    return *std::find_if(catalogues.begin(), catalogues.end(),
+                         [&](const Catalogue& c) { return c.locale == locale; });
+  }
+};
+
+CatalogueSet Load(std::string name, const fs::path& dir, std::string asset_dir,
+                  const platform::assets::Table& table) {
+  CatalogueSet set{std::move(name), dir, std::move(asset_dir), &table, {}};
+  for (std::string_view locale : plugin::i18n::kSupportedLocales) {
+    Catalogue& c = set.catalogues.emplace_back();
+    c.locale = locale;
+    const fs::path file = dir / (c.locale + ".all.json");
+    if (!fs::exists(file)) {
+      ADD_FAILURE() << file << " is missing";
+      continue;
+    }
+    c.source = support::ReadFile(file);
+    auto messages = platform::assets::ParseCatalogue(c.source);
+    if (messages) {
+      c.messages = std::move(messages).value();
+    } else {
+      ADD_FAILURE() << file << ": " << messages.error().message;
+    }
+  }
+  return set;
+}
+
+const std::vector<CatalogueSet>& Sets() {
+  static const std::vector<CatalogueSet> sets = {
+      Load("plug-in", kSourceDir / "plugin/i18n/resources", "plugin/i18n/resources/",
+           plugin::resources::Table()),
+      Load("SDK", kSourceDir / "sdk/i18n/resources", "i18n/resources/", sdk::resources::Table()),
+  };
+  return sets;
+}
+
+// ---- What a translation must keep of its id ----
+
+std::multiset<std::string> Placeholders(const std::string& text) {
+  std::multiset<std::string> found;
+  for (std::size_t open = text.find("{{"); open != std::string::npos;
+       open = text.find("{{", open + 2)) {
+    const std::size_t close = text.find("}}", open);
+    found.insert(
+        text.substr(open, close == std::string::npos ? std::string::npos : close + 2 - open));
+  }
+  return found;
+}
+
+// The printf-style directives in order: "%", flags, width, precision, then a letter or "%". A
+// blank is not taken as a flag, so that "50 % de" holds no directive.
+std::vector<std::string> Verbs(const std::string& text) {
+  std::vector<std::string> verbs;
+  for (std::size_t i = text.find('%'); i != std::string::npos; i = text.find('%', i + 1)) {
+    std::size_t j = i + 1;
+    while (j < text.size() && std::string_view("+-#0").find(text[j]) != std::string_view::npos) ++j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j < text.size() && text[j] == '.') {
+      ++j;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    }
+    if (j < text.size() && (std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '%')) {
+      verbs.push_back(text.substr(i, j + 1 - i));
+      i = j;
+    }
+  }
+  return verbs;
+}
+
+// The line breaks and blanks at either end.
+std::pair<std::string, std::string> Edges(const std::string& text) {
+  constexpr const char* kSpace = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string::npos) return {text, ""};
+  return {text.substr(0, first), text.substr(text.find_last_not_of(kSpace) + 1)};
+}
+
+// ---- Tests ----
+
+TEST(CatalogueScan, FindsLiteralIdsAsTheCompilerReadsThem) {
+  const std::string source = R"cc(
+    // T("in a comment") is no call, /* nor T("this") */
+    auto a = T("Plain");
+    auto b = i18n::T("Listing under {{.AccountName}}...\n", {{"AccountName", name}});
+    auto c =
+        T("Split over "
+          "two lines, with \"quotes\", a tab\t"  // and a comment
+          "and \x41 \101 \u00e9");
+    auto d = T(variable);
+    auto e = Say("T(\"inside a text\")");
+    auto f = T("Spaced");
+    auto g = T(R"(raw\n)");
+    auto h = T("Prefix" + suffix);
+    auto i = NotT("Other"), j = TT("Other");
+    auto k = R"x({"T("raw")": '"'})x" + L"T(\"wide\")" + 1'000 + '"';
+    auto l = T("After them");
+  )cc";
+  std::vector<std::string> ids;
+  std::vector<std::string> lines;
+  for (const Use& use : ScanText(source, "f.cc")) {
+    ids.push_back(use.id);
+    lines.push_back(use.where);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{
+                     "Plain", "Listing under {{.AccountName}}...\n",
+                     "Split over two lines, with \"quotes\", a tab\tand A A \xc3\xa9", "Spaced",
+                     "raw\\n", "After them"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"f.cc:3", "f.cc:4", "f.cc:6", "f.cc:11", "f.cc:12",
+                                             "f.cc:16"}));
+}
+
+TEST(Catalogues, AreEmbeddedUnchangedOnePerLocale) {
+  for (const CatalogueSet& set : Sets()) {
+    SCOPED_TRACE(set.name);
+    std::set<std::string> want_names;
+    for (const Catalogue& c : set.catalogues) {
+      const std::string path = set.asset_dir + c.locale + ".all.json";
+      want_names.insert(path);
+      auto embedded = set.table->Asset(path);
+      ASSERT_TRUE(embedded.ok()) << embedded.error().message;
+      EXPECT_TRUE(*embedded == c.source) << path << " differs from its source";
+    }
+    auto names = set.table->AssetNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), want_names);
+  }
+}
+
+TEST(Catalogues, HoldTheSameIdsInByteOrderAndEnglishAsItself) {
+  for (const CatalogueSet& set : Sets()) {
+    const Catalogue& english = set.Of("en_US");
+    std::vector<std::string> want;
+    for (const Message& m : english.messages) {
+      EXPECT_EQ(m.translation, m.id) << set.name << " en_US";
+      want.push_back(m.id);
+    }
+    for (const Catalogue& c : set.catalogues) {
+      SCOPED_TRACE(set.name + " " + c.locale);
+      std::vector<std::string> ids;
+      for (const Message& m : c.messages) ids.push_back(m.id);
+      EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end())
+          << "ids are not unique and in byte order";
+      std::vector<std::string> missing, extra;
+      std::set_difference(want.begin(), want.end(), ids.begin(), ids.end(),
+                          std::back_inserter(missing));
+      std::set_difference(ids.begin(), ids.end(), want.begin(), want.end(),
+                          std::back_inserter(extra));
+      EXPECT_TRUE(missing.empty()) << "lacks " << testing::PrintToString(missing);
+      EXPECT_TRUE(extra.empty()) << "has more than en_US: " << testing::PrintToString(extra);
+    }
+  }
+}
+
+TEST(Catalogues, TranslationsKeepPlaceholdersVerbsAndEdges) {
+  for (const CatalogueSet& set : Sets()) {
+    for (const Catalogue& c : set.catalogues) {
+      for (const Message& m : c.messages) {
+        SCOPED_TRACE(set.name + " " + c.locale + ": " + testing::PrintToString(m.id));
+        EXPECT_FALSE(m.translation.empty());
+        EXPECT_EQ(Placeholders(m.translation), Placeholders(m.id));
+        EXPECT_EQ(Verbs(m.translation), Verbs(m.id));
+        EXPECT_EQ(Edges(m.translation), Edges(m.id));
+      }
+    }
+  }
+}
+
+TEST(Catalogues, ShowFailedAlikeForThePlugInAndTheSdk) {
+  for (std::string_view locale : plugin::i18n::kSupportedLocales) {
+    SCOPED_TRACE(locale);
+    std::vector<std::string> texts;
+    for (const CatalogueSet& set : Sets()) {
+      for (const Message& m : set.Of(locale).messages) {
+        if (m.id == "FAILED") texts.push_back(m.translation);
+      }
+    }
+    ASSERT_EQ(texts.size(), Sets().size()) << "FAILED is not in every set";
+    EXPECT_EQ(texts.front(), texts.back());
+  }
+}
+
+TEST(Catalogues, HoldEveryIdTheCodeTranslates) {
+  CodeIds code = ScanSources();
+  const std::vector<Use> data = DataIds();
+  code.plugin.insert(code.plugin.end(), data.begin(), data.end());
+  ASSERT_FALSE(code.plugin.empty());
+  ASSERT_FALSE(code.sdk.empty());
+  const std::pair<const std::vector<Use>*, const CatalogueSet*> pairs[] = {
+      {&code.plugin, &Sets()[0]}, {&code.sdk, &Sets()[1]}};
+  for (const auto& [uses, set] : pairs) {
+    for (const Catalogue& c : set->catalogues) {
+      std::set<std::string> held;
+      for (const Message& m : c.messages) held.insert(m.id);
+      for (const Use& use : *uses) {
+        if (kNotInAnyCatalogue.count(use.id) == 0 && held.count(use.id) == 0) {
+          ADD_FAILURE() << use.where << ": " << testing::PrintToString(use.id) << " is not in the "
+                        << set->name << " catalogue " << c.locale;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
