@@ -1,0 +1,200 @@
+#include "sdk/cirrane/trace/trace.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "sdk/i18n/i18n.h"
+#include "support/fake_ui.h"
+#include "support/run.h"
+
+namespace sdk::cirrane::trace {
+namespace {
+
+constexpr const char* kHidden = "[PRIVATE DATA HIDDEN]";
+
+std::string Hidden(std::string before, std::string after = "") { return before + kHidden + after; }
+
+TEST(Sanitize, HidesEveryKindOfSecret) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"authorization and x-auth headers, carriage return included",
+       "GET /v1 HTTP/1.1\r\nAuthorization: Bearer abc\r\nX-Auth-Refresh-Token: r1\r\n"
+       "authorization: low\r\nAccept: */*\r\n",
+       "GET /v1 HTTP/1.1\r\n" + Hidden("Authorization: ", "\n") +
+           Hidden("X-Auth-Refresh-Token: ", "\n") + "authorization: low\r\nAccept: */*\r\n"},
+      {"bare x-auth header", "X-Auth: k\nA: b", Hidden("X-Auth: ", "\nA: b")},
+      {"header without a blank after the colon stays", "Authorization:x\n", "Authorization:x\n"},
+      {"form body hides only the password field", "grant_type=password&password=p&username=u",
+       Hidden("grant_type=password&password=", "&username=u")},
+      {"refresh token through its word", "grant_type=refresh_token&refresh_token=R1&x=1",
+       Hidden("grant_type=refresh_token&refresh_token=", "&x=1")},
+      {"apikey and passcode in any letter case", "ApiKey=K&PASSCODE=P&n=1",
+       Hidden("ApiKey=", "&") + Hidden("PASSCODE=", "&n=1")},
+      {"a parameter without an ampersand hides the rest of the text",
+       "GET /x?token=abc HTTP/1.1\nHost: h\n\nbody", Hidden("GET /x?token=")},
+      {"json token response keeps the token type",
+       R"({"access_token":"a","refresh_token":"b","token_type":"Bearer","expires_in":3600})",
+       R"({"access_token":")" + Hidden("", R"(","refresh_token":")") +
+           Hidden("", R"(","token_type":"Bearer","expires_in":3600})")},
+      {"json member with blanks and mixed case", R"({"IAMToken": "Bearer x", "Password":"p"})",
+       R"({"IAMToken":")" + Hidden("", R"(", "Password":")") + Hidden("", R"("})")},
+      {"json apikey", R"({"apikey":"k1"})", R"({"apikey":")" + Hidden("", R"("})")},
+      {"nothing secret", "GET /v1/regions HTTP/1.1\nAccept: application/json\n",
+       "GET /v1/regions HTTP/1.1\nAccept: application/json\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Sanitize(c.text), c.want);
+  }
+}
+
+TEST(Sanitize, InvalidUtf8NeverLetsASecretThrough) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"in a header value", "Authorization: Bearer \xff\xfe abc\nA: b",
+       Hidden("Authorization: ", "\nA: b")},
+      {"in a header name", "X-Auth-\xff: k\n", Hidden("X-Auth-\xff: ", "\n")},
+      {"in a parameter value", "password=\xc3(secret&x=1", Hidden("password=", "&x=1")},
+      {"before a parameter", "\xff\xffpassword=secret", Hidden("\xff\xffpassword=")},
+      {"in a json value",
+       "{\"access_token\":\"a\xff\xfe"
+       "b\"}",
+       "{\"access_token\":\"" + Hidden("", "\"}")},
+      {"in a json key", "{\"\xfftoken\":\"v\"}", "{\"\xfftoken\":\"" + Hidden("", "\"}")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Sanitize(c.text), c.want);
+  }
+}
+
+TEST(LoggerImpl, WritesEachLineOnceWithALineFeed) {
+  const platform::Error failure = platform::MakeError("boom");
+  struct Case {
+    const char* name;
+    std::function<void(Printer&)> act;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"print puts no blank next to a text", [](Printer& p) { p.Print("a", "b", 1); }, "ab1\n"},
+      {"print puts a blank between two non-texts",
+       [&](Printer& p) { p.Print("n=", 1, 2, failure, "!"); }, "n=1 2 boom!\n"},
+      {"print of nothing", [](Printer& p) { p.Print(); }, "\n"},
+      {"println separates every value",
+       [](Printer& p) { p.Println("Failing with error: ", "msg"); }, "Failing with error:  msg\n"},
+      {"printf formats", [](Printer& p) { p.Printf("%s=%d", "a", 7); }, "a=7\n"},
+      {"no second line feed", [](Printer& p) { p.Printf("done\n"); }, "done\n"},
+      {"printf keeps a lone percent sign", [](Printer& p) { p.Printf("100%"); }, "100%\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::BufferWriter out;
+    LoggerImpl logger(out);
+    c.act(logger);
+    EXPECT_EQ(out.str(), c.want);
+    EXPECT_EQ(out.writes(), 1u);
+    EXPECT_TRUE(logger.Close());
+  }
+}
+
+TEST(TraceLogger, DiscardsUntilReplaced) {
+  TraceLogger().Println("lost");
+  support::BufferWriter out;
+  SetTraceLogger(std::make_unique<LoggerImpl>(out));
+  TraceLogger().Println("kept");
+  SetTraceLogger(std::make_unique<NullLogger>());
+  TraceLogger().Println("lost");
+  EXPECT_EQ(out.str(), "kept\n");
+}
+
+// Sends standard error to a file while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : saved_(dup(STDERR_FILENO)) {
+    FILE* file = std::fopen(path().c_str(), "w");
+    dup2(fileno(file), STDERR_FILENO);
+    std::fclose(file);
+  }
+  ~StderrCapture() { Release(); }
+  std::string Release() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+    }
+    return support::ReadFile(path());
+  }
+
+ private:
+  std::filesystem::path path() const { return dir_.path() / "stderr"; }
+  support::TempDir dir_;
+  int saved_;
+};
+
+TEST(NewLogger, ChoosesTheDestinationFromTheSetting) {
+  support::TempDir dir;
+  const std::string file = (dir.path() / "Trace.LOG").string();
+  struct Case {
+    const char* name;
+    std::string setting;
+    bool want_stderr;
+    bool want_file;
+  };
+  const Case cases[] = {
+      {"empty", "", false, false},      {"false", "false", false, false},
+      {"FALSE", "FALSE", false, false}, {"true", "true", true, false},
+      {"True", "True", true, false},    {"a path, its case kept", file, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    StderrCapture capture;
+    NewLogger(c.setting)->Println("REQUEST:");
+    EXPECT_EQ(capture.Release(), c.want_stderr ? "REQUEST:\n" : "");
+    EXPECT_EQ(std::filesystem::exists(file), c.want_file);
+    if (c.want_file) EXPECT_EQ(support::ReadFile(file), "REQUEST:\n");
+  }
+}
+
+TEST(NewFileLogger, CreatesOwnerOnlyAndAppends) {
+  support::TempDir dir;
+  const std::filesystem::path file = dir.path() / "trace.log";
+  NewFileLogger(file.string())->Println("first");
+  EXPECT_EQ(support::Mode(file), 0600u);
+  NewFileLogger(file.string())->Println("second");
+  EXPECT_EQ(support::ReadFile(file), "first\nsecond\n");
+
+  // A file that exists keeps its permissions and content.
+  const std::filesystem::path shared = dir.path() / "shared.log";
+  support::WriteFile(shared, "old\n");
+  std::filesystem::permissions(shared, std::filesystem::perms(0644));
+  NewFileLogger(shared.string())->Println("new");
+  EXPECT_EQ(support::ReadFile(shared), "old\nnew\n");
+  EXPECT_EQ(support::Mode(shared), 0644u);
+}
+
+TEST(NewFileLogger, FallsBackToStandardErrorWhenTheFileCannotBeOpened) {
+  sdk::i18n::InitAtStart();
+  support::TempDir dir;
+  const std::string path = (dir.path() / "missing" / "%d{{.Error}}.log").string();
+  StderrCapture capture;
+  auto logger = NewFileLogger(path);
+  logger->Println("REQUEST:");
+  EXPECT_EQ(capture.Release(), "An error occurred when creating log file '" + path + "':\nopen " +
+                                   path + ": no such file or directory\n\nREQUEST:\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+}  // namespace
+}  // namespace sdk::cirrane::trace
