@@ -1,0 +1,92 @@
+#include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <vector>
+
+#include "support/run.h"
+
+namespace sdk::cirrane::configuration::config_helpers {
+namespace {
+
+namespace fs = std::filesystem;
+
+void SetOrUnset(const char* name, const std::string& value) {
+  if (value.empty()) {
+    unsetenv(name);
+  } else {
+    setenv(name, value.c_str(), 1);
+  }
+}
+
+// Puts the variables this test changes back as they were.
+class SavedEnv {
+ public:
+  SavedEnv() {
+    for (const char* name : kNames) {
+      const char* v = std::getenv(name);
+      saved_.emplace_back(v ? v : "");
+    }
+  }
+  ~SavedEnv() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) SetOrUnset(kNames[i], saved_[i]);
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"NIMBREL_CONFIG_HOME", "NIMBREL_HOME", "CIRRANE_HOME",
+                                           "HOME"};
+  std::vector<std::string> saved_;
+};
+
+TEST(ConfigDir, ChoosesTheFolder) {
+  SavedEnv saved;
+  support::TempDir dir;
+  const std::string home = dir.path().string();
+  struct Case {
+    const char* name;
+    std::string config_home, nimbrel_home, cirrane_home, user_home;
+    const char* existing;  // made under the home folder before the call
+    bool existing_is_file;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"config home used unchanged even when missing", home + "/x//y/", "", "", home, nullptr,
+       false, home + "/x//y/"},
+      {"neither folder exists", "", home, "", "", nullptr, false, home + "/.cirrane"},
+      {"current name preferred", "", home, "", "", ".nimbrel", false, home + "/.nimbrel"},
+      {"a plain file counts", "", "", home, "", ".nimbrel", true, home + "/.nimbrel"},
+      {"older name", "", "", "", home, ".cirrane", false, home + "/.cirrane"},
+      {"no home at all", "", "", "", "", nullptr, false, ".cirrane"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path() / ".nimbrel");
+    fs::create_directories(dir.path() / ".cirrane");
+    if (c.existing && c.existing_is_file) support::WriteFile(dir.path() / c.existing, "");
+    if (c.existing && !c.existing_is_file) fs::create_directories(dir.path() / c.existing);
+    if (!c.existing) fs::remove_all(dir.path() / ".cirrane");
+    SetOrUnset("NIMBREL_CONFIG_HOME", c.config_home);
+    SetOrUnset("NIMBREL_HOME", c.nimbrel_home);
+    SetOrUnset("CIRRANE_HOME", c.cirrane_home);
+    SetOrUnset("HOME", c.user_home);
+    EXPECT_EQ(ConfigDir(), c.want);
+  }
+  setenv("NIMBREL_CONFIG_HOME", (home + "/c/").c_str(), 1);
+  EXPECT_EQ(ConfigFilePath(), home + "/c/config.json");
+  EXPECT_EQ(PluginDir("velmora-ng"), home + "/c/plugins/velmora-ng");
+  EXPECT_EQ(CFConfigFilePath(), home + "/c/.cf/config.json");
+}
+
+TEST(Join, DropsEmptyPartsAndCleans) {
+  EXPECT_EQ(Join({"", ".cirrane"}), ".cirrane");
+  EXPECT_EQ(Join({"/a/b/../c/", "config.json"}), "/a/c/config.json");
+  EXPECT_EQ(Join({"", ""}), "");
+  EXPECT_EQ(Join({"./x", "."}), "x");
+}
+
+}  // namespace
+}  // namespace sdk::cirrane::configuration::config_helpers

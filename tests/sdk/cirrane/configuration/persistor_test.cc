@@ -1,0 +1,97 @@
+#include "sdk/cirrane/configuration/persistor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/run.h"
+
+namespace sdk::cirrane::configuration {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A record whose content is one line of text; "bad" content is rejected after it was taken in.
+class Line : public DataInterface {
+ public:
+  std::string text = "default";
+  platform::Result<std::string> Marshal() override { return text; }
+  platform::Result<void> Unmarshal(std::string_view bytes) override {
+    text = std::string(bytes);
+    if (text.starts_with("bad")) return platform::MakeError("rejected");
+    return {};
+  }
+};
+
+TEST(DiskPersistor, LoadWritesAnewWhatItCannotRead) {
+  struct Case {
+    const char* name;
+    const char* initial;  // nullptr: no file
+    std::string want_file;
+    std::string want_text;
+  };
+  const Case cases[] = {
+      {"missing file gets the defaults", nullptr, "default", "default"},
+      {"readable file is left alone", "mine", "mine", "mine"},
+      {"rejected content is written from the record as it was left", "bad1", "bad1", "bad1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    const fs::path file = dir.path() / "a" / "b" / "config.json";
+    if (c.initial) support::WriteFile(file, c.initial);
+    DiskPersistor persistor(file.string());
+    Line line;
+    EXPECT_TRUE(persistor.Load(line));
+    EXPECT_EQ(line.text, c.want_text);
+    EXPECT_EQ(support::ReadFile(file), c.want_file);
+    EXPECT_TRUE(persistor.Exists());
+  }
+}
+
+TEST(DiskPersistor, FailuresAreReportedWithThePath) {
+  support::TempDir dir;
+  const fs::path folder = dir.path() / "config.json";
+  fs::create_directories(folder);
+  DiskPersistor persistor(folder.string());
+  Line line;
+  auto loaded = persistor.Load(line);
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().message, "open " + folder.string() + ": is a directory");
+
+  DiskPersistor no_folder((dir.path() / "none" / "config.json").string());
+  auto saved = no_folder.Save(line);  // a save does not make the folder
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error().message.find("no such file or directory"), std::string::npos);
+}
+
+TEST(WriteFileWhole, KeepsModesAndLinks) {
+  support::TempDir dir;
+  const fs::path fresh = dir.path() / "fresh";
+  ASSERT_TRUE(WriteFileWhole(fresh.string(), "one"));
+  EXPECT_EQ(support::Mode(fresh), 0600u);
+
+  const fs::path shared = dir.path() / "shared";
+  support::WriteFile(shared, "old content that is longer");
+  ::chmod(shared.c_str(), 0640);
+  ASSERT_TRUE(WriteFileWhole(shared.string(), "new"));
+  EXPECT_EQ(support::ReadFile(shared), "new");
+  EXPECT_EQ(support::Mode(shared), 0640u);
+
+  const fs::path target = dir.path() / "real" / "config.json";
+  support::WriteFile(target, "old");
+  const fs::path link = dir.path() / "link.json";
+  fs::create_symlink("real/config.json", link);
+  ASSERT_TRUE(WriteFileWhole(link.string(), "through the link"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(support::ReadFile(target), "through the link");
+
+  // No temporary file is left behind.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path() / "real")) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
+}  // namespace sdk::cirrane::configuration
