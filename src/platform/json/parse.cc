@@ -81,6 +81,53 @@ class Builder {
   std::string error_;
 };
 
+int HexValue(std::string_view s, std::size_t at) {
+  if (at + 4 > s.size()) return -1;
+  int v = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = s[i];
+    const int d = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+// A "\uD800" without its partner would make the whole text invalid, and a host file judged
+// invalid is written anew, losing the login: such an escape reads as U+FFFD instead.
+void ReplaceLoneSurrogates(std::string& text) {
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!in_string) {
+      in_string = c == '"';
+      continue;
+    }
+    if (c == '"') {
+      in_string = false;
+      continue;
+    }
+    if (c != '\\' || i + 1 >= text.size()) continue;
+    if (text[i + 1] != 'u') {
+      ++i;  // a two-character escape, such as the escaped backslash
+      continue;
+    }
+    const int unit = HexValue(text, i + 2);
+    if (unit >= 0xD800 && unit <= 0xDBFF && text.compare(i + 6, 2, "\\u") == 0) {
+      const int low = HexValue(text, i + 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        i += 11;  // a valid pair
+        continue;
+      }
+    }
+    if (unit >= 0xD800 && unit <= 0xDFFF) text.replace(i + 2, 4, "fffd");
+    if (unit >= 0) i += 5;
+  }
+}
+
 }  // namespace
 
 std::string ToValidUtf8(std::string_view text) {
@@ -109,7 +156,8 @@ Result<Value> Parse(std::string_view text) {
     return MakeError("json: parse error at line " + std::to_string(line) + ", column " +
                      std::to_string(column) + ": invalid character NUL");
   }
-  const std::string valid = ToValidUtf8(text);
+  std::string valid = ToValidUtf8(text);
+  ReplaceLoneSurrogates(valid);
   Builder builder;
   bool ok = false;
   try {

@@ -60,6 +60,11 @@ TEST(JsonParse, ReplacesInvalidUtf8BeforeParsing) {
       {"truncated sequence in a key", "{\"k\xe2\x82\":1}", "{\"k\xEF\xBF\xBD\xEF\xBF\xBD\":1}"},
       {"encoded surrogate", "\"\xed\xa0\x80\"", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"valid text untouched", "\"\u00e9\U0001F600\"", "\"\u00e9\U0001F600\""},
+      {"lone high surrogate escape", R"({"t":"a\ud800b"})", "{\"t\":\"a\xEF\xBF\xBD" "b\"}"},
+      {"lone low surrogate escape", R"(["\uDC00"])", "[\"\xEF\xBF\xBD\"]"},
+      {"high surrogate before another escape", R"(["\ud800\n"])", "[\"\xEF\xBF\xBD\\n\"]"},
+      {"escaped backslash before u", R"(["\\ud800"])", R"(["\\ud800"])"},
+      {"valid pair kept", R"(["\ud83d\ude00"])", "[\"\U0001F600\"]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
