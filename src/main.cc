@@ -1,1 +1,18 @@
-int main() { return 1; }
+#include <cstdio>
+#include <exception>
+
+#include "plugin/i18n/i18n.h"
+#include "plugin/plugin.h"
+#include "sdk/plugin/plugin.h"
+
+int main(int argc, char** argv) {
+  try {
+    // Before anything is translated: the catalogue is built from the translated texts.
+    plugin::i18n::InitAtStart();
+    plugin::TolvaCliPlugin tolva;
+    return sdk::plugin::Start(tolva, argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}

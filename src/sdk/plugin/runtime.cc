@@ -4,6 +4,7 @@
 
 #include "platform/terminal/stream.h"
 #include "sdk/cirrane/env.h"
+#include "sdk/i18n/i18n.h"
 #include "sdk/plugin/plugin.h"
 #include "sdk/plugin/plugin_context.h"
 
@@ -34,7 +35,9 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args) {
   }
   const std::string name = plugin.GetMetadata().Name;
   std::unique_ptr<PluginContext> context = InitPluginContext(name);
-  // TODO(skeleton): switch the SDK's own messages to context->Locale() once sdk/i18n has Tfunc.
+  // The SDK's own messages follow the locale configured in the host, as stored.
+  const std::string locale = context->Locale();
+  i18n::SetT(i18n::Tfunc({locale}));
   return plugin.Run(*context, args);
 }
 
