@@ -45,7 +45,6 @@ std::string ChainText(const std::vector<std::string>& chain) {
 Value::Value(std::string text) : state_(std::move(text)) {}
 Value::Value(std::string_view text) : state_(std::string(text)) {}
 Value::Value(const char* text) : state_(std::string(text)) {}
-Value::Value(bool flag) : state_(flag) {}
 Value::Value(List list) : state_(std::make_shared<const List>(std::move(list))) {}
 Value::Value(Map map) : state_(std::make_shared<const Map>(std::move(map))) {}
 

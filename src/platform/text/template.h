@@ -4,6 +4,8 @@
 // where PIPE is "." or a field chain. A field that a map lacks prints "<no value>".
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +28,10 @@ class Value {
   Value(std::string text);
   Value(std::string_view text);
   Value(const char* text);
-  Value(bool flag);
+  Value(std::nullptr_t) = delete;
+  // Only a real bool: numbers and pointers do not turn into one unnoticed.
+  template <std::same_as<bool> B>
+  Value(B flag) : state_(static_cast<bool>(flag)) {}
   Value(List list);
   Value(Map map);
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace platform::text {
 namespace {
+
+static_assert(!std::is_constructible_v<Value, int>);
+static_assert(!std::is_constructible_v<Value, const int*>);
 
 using List = Value::List;
 using Map = Value::Map;
