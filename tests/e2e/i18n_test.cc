@@ -1,0 +1,102 @@
+// The locale is chosen once at start, in both modes, from the host configuration and the system.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/assets/catalogue.h"
+#include "support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points the home's host configuration at a folder of its own, holding `locale` ("" for none).
+void ConfigureLocale(support::TempHome& home, const std::string& locale) {
+  const fs::path config = home.path() / "config";
+  fs::create_directories(config);
+  home.env["NIMBREL_CONFIG_HOME"] = config.string();
+  if (!locale.empty())
+    support::WriteFile(config / "config.json", R"({"Locale":")" + locale + R"("})");
+}
+
+// The plug-in catalogue's text for `id` in `locale`, as the metadata document writes it.
+std::string MetadataText(const std::string& locale, const std::string& id) {
+  auto messages = platform::assets::ParseCatalogue(support::ReadFile(
+      fs::path(VELMORA_SOURCE_DIR) / "src/plugin/i18n/resources" / (locale + ".all.json")));
+  EXPECT_TRUE(messages.ok());
+  if (!messages) return "";
+  for (const auto& m : *messages) {
+    if (m.id != id) continue;
+    std::string json = "\"";
+    for (char c : m.translation) {
+      if (c == '"' || c == '\\') json += '\\';
+      json += c;
+    }
+    return json + "\"";
+  }
+  ADD_FAILURE() << id << " is not in " << locale;
+  return "";
+}
+
+TEST(Locale, AConfiguredLocaleWithoutACatalogueStopsBeforeAnyOutput) {
+  const std::vector<std::vector<std::string>> runs = {{"SendMetadata"}, {"vpcs"}, {}};
+  for (const char* locale : {"fr-FR", "de_de", "xx", "en-US"}) {
+    for (const auto& args : runs) {
+      SCOPED_TRACE(std::string(locale) + " " + (args.empty() ? "(no arguments)" : args[0]));
+      support::TempHome home;
+      ConfigureLocale(home, locale);
+      auto r = home.Run(args);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err,
+                "Asset plugin/i18n/resources/" + std::string(locale) + ".all.json not found\n");
+      EXPECT_EQ(r.exit_code, 2);
+    }
+  }
+}
+
+TEST(Locale, TheMetadataSpeaksTheConfiguredElseTheSystemLocale) {
+  struct Case {
+    const char* configured;
+    const char* lang;
+    const char* lc_all;
+    const char* want;
+  };
+  std::vector<Case> cases = {
+      {"fr_FR", "de_DE.UTF-8", "", "fr_FR"},
+      {"", "de_DE.UTF-8", "", "de_DE"},
+      {"", "nl_NL.UTF-8", "", "en_US"},
+      {"", "pt_PT.UTF-8", "", "pt_BR"},
+      {"", "zh_TW.UTF-8", "", "zh_Hant"},
+      {"", "zh_SG", "", "zh_Hans"},
+      {"", "C", "", "en_US"},
+      {"", "de_DE.UTF-8", "ja_JP.UTF-8", "ja_JP"},
+      {"", "de_DE.UTF-8", "C", "en_US"},
+  };
+  for (const char* locale : {"de_DE", "en_US", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_BR",
+                             "zh_Hans", "zh_Hant"}) {
+    cases.push_back({locale, "C", "", locale});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.configured) + " | LANG=" + c.lang + " | LC_ALL=" + c.lc_all);
+    support::TempHome home;
+    ConfigureLocale(home, c.configured);
+    home.env["LANG"] = c.lang;
+    home.env.erase("LC_MESSAGES");
+    if (*c.lc_all) {
+      home.env["LC_ALL"] = c.lc_all;
+    } else {
+      home.env.erase("LC_ALL");
+    }
+    auto r = home.Run({"SendMetadata"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* id : {"List all VPCs", "Format output in JSON",
+                           "Manage Nimbrel next generation Velmora (Beta)"}) {
+      EXPECT_NE(r.out.find("\"Description\":" + MetadataText(c.want, id)), std::string::npos) << id;
+    }
+  }
+}
+
+}  // namespace
