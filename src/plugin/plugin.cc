@@ -7,6 +7,8 @@
 #include "platform/terminal/stream.h"
 #include "plugin/commands/commands.h"
 #include "plugin/metadata/metadata.h"
+#include "sdk/cirrane/env.h"
+#include "sdk/cirrane/trace/trace.h"
 
 namespace plugin {
 namespace {
@@ -36,6 +38,13 @@ void initCustomizedHelp(platform::cli::App& app, const sdk::plugin::PluginContex
   };
 }
 
+// The trace variable wins; the host's setting counts only when it is empty.
+void initTrace(const sdk::plugin::PluginContext& context) {
+  std::string setting = sdk::cirrane::EnvTrace.Get();
+  if (setting.empty()) setting = context.Trace();
+  sdk::cirrane::trace::SetTraceLogger(sdk::cirrane::trace::NewLogger(setting));
+}
+
 void WriteTo(platform::terminal::Writer& writer, std::string_view text) {
   (void)writer.Write(text);  // nothing is left to tell when a standard stream is gone
 }
@@ -55,7 +64,9 @@ sdk::plugin::PluginMetadata TolvaCliPlugin::GetMetadata() {
 }
 
 int TolvaCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {
-  platform::cli::App app = commands::GetCliApp(context);
+  if (!ui_) ui_ = sdk::cirrane::terminal::NewStdUI();
+  initTrace(context);
+  platform::cli::App app = commands::GetCliApp(context, *ui_);
   initCustomizedHelp(app, context);
   app.version = kAppVersion;
   return app.Run(

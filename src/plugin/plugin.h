@@ -1,9 +1,11 @@
 // The plug-in object that the host runtime drives: its metadata and the run of one command.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "sdk/cirrane/terminal/ui.h"
 #include "sdk/plugin/plugin.h"
 #include "sdk/plugin/plugin_context.h"
 
@@ -15,10 +17,17 @@ inline constexpr char kAppVersion[] = "0.1.3";
 
 class TolvaCliPlugin : public sdk::plugin::Plugin {
  public:
+  // Without a UI, Run makes the standard one: a caller may place another beforehand.
+  explicit TolvaCliPlugin(std::unique_ptr<sdk::cirrane::terminal::UI> ui = nullptr)
+      : ui_(std::move(ui)) {}
+
   // Built anew on each call; reads neither the context nor the environment.
   sdk::plugin::PluginMetadata GetMetadata() override;
   // Runs the one command on `args` (the command word first) and returns the exit code.
   int Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) override;
+
+ private:
+  std::unique_ptr<sdk::cirrane::terminal::UI> ui_;
 };
 
 // The namespace's words, split at every single blank, followed by `args`: the framework takes the

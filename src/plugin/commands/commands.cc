@@ -17,7 +17,7 @@ platform::cli::Action NotAvailable(std::string name) {
 
 }  // namespace
 
-platform::cli::App GetCliApp(sdk::plugin::PluginContext&) {
+platform::cli::App GetCliApp(sdk::plugin::PluginContext&, sdk::cirrane::terminal::UI&) {
   platform::cli::App app;
   app.name = kAppName;
   std::map<std::string, platform::cli::Action, std::less<>> actions;

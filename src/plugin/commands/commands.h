@@ -7,6 +7,7 @@
 
 #include "platform/cli/app.h"
 #include "platform/cli/command.h"
+#include "sdk/cirrane/terminal/ui.h"
 #include "sdk/plugin/plugin_context.h"
 
 namespace plugin::commands {
@@ -14,7 +15,7 @@ namespace plugin::commands {
 inline constexpr char kAppName[] = "cirrane tolva";
 
 // The application over the sorted catalogue. Building it cannot fail.
-platform::cli::App GetCliApp(sdk::plugin::PluginContext& context);
+platform::cli::App GetCliApp(sdk::plugin::PluginContext& context, sdk::cirrane::terminal::UI& ui);
 
 // One application command per catalogue entry, known by its name only, with the action stored
 // under that name.
