@@ -1,0 +1,23 @@
+// Every record of the API, for code that handles them all alike.
+#pragma once
+
+#include "models/address_prefix.h"
+#include "models/error_document.h"
+#include "models/floating_ip.h"
+#include "models/generation.h"
+#include "models/geography.h"
+#include "models/image.h"
+#include "models/instance.h"
+#include "models/instance_action.h"
+#include "models/instance_initialization.h"
+#include "models/instance_profile.h"
+#include "models/key.h"
+#include "models/network_acl.h"
+#include "models/network_interface.h"
+#include "models/public_gateway.h"
+#include "models/record.h"
+#include "models/references.h"
+#include "models/security_group.h"
+#include "models/subnet.h"
+#include "models/volume_attachment.h"
+#include "models/vpc.h"
