@@ -1,10 +1,12 @@
 // What a user meets on the command line before any command runs: help, usage errors, lookup.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/assets/catalogue.h"
 #include "support/run.h"
 
 namespace {
@@ -199,6 +201,48 @@ TEST(Help, FlagsMayStandAmongPositionalArgumentsAndHelpNeedsNoLogin) {
   auto r = RunPlugin({{"instance-delete", "X", "--help", "-f"}});
   EXPECT_EQ(r.out, kInstanceDeleteHelp);
   EXPECT_EQ(r.exit_code, 0);
+}
+
+// The plug-in catalogue's text for `id` in `locale`.
+std::string Translated(const std::string& locale, const std::string& id) {
+  auto messages = platform::assets::ParseCatalogue(
+      support::ReadFile(std::filesystem::path(VELMORA_SOURCE_DIR) / "src/plugin/i18n/resources" /
+                        (locale + ".all.json")));
+  if (!messages) {
+    ADD_FAILURE() << messages.error().message;
+    return id;
+  }
+  for (const auto& m : *messages) {
+    if (m.id == id) return m.translation;
+  }
+  ADD_FAILURE() << id << " is not in " << locale;
+  return id;
+}
+
+TEST(Help, LabelsDescriptionsAndFlagTextsFollowTheLocaleWhileUsageLinesDoNot) {
+  for (const std::string locale : {"de_DE", "ja_JP", "en_US"}) {
+    SCOPED_TRACE(locale);
+    support::TempHome home;
+    home.env["NIMBREL_CLI"] = "nimbrel";
+    home.env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
+    support::WriteFile(home.path() / ".nimbrel/config.json", R"({"Locale":")" + locale + R"("})");
+    auto r = home.Run({"key-create", "--help"});
+    const auto t = [&](const char* id) { return Translated(locale, id); };
+    // Flag names are not translated, so the column keeps its width.
+    EXPECT_EQ(r.out,
+              t("NAME:") + "\n" + "key-create - " + t("Import an RSA public key") + "\n\n" +
+                  t("USAGE:") + "\n" +
+                  "nimbrel vx-ng key-create KEY_NAME (KEY | @KEY_FILE) [--resource-group-id "
+                  "RESOURCE_GROUP_ID | --resource-group-name RESOURCE_GROUP_NAME] [--json]\n" +
+                  "\n" + t("OPTIONS:") + "\n" + "   --resource-group-id value    " +
+                  t("ID of the resource group. This option is exclusive with --") +
+                  "resource-group-name\n" + "   --resource-group-name value  " +
+                  t("Name of the resource group. This option is exclusive with --") +
+                  "resource-group-id\n" + "   --json                       " +
+                  t("Format output in JSON") + "\n\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
+  }
 }
 
 }  // namespace
