@@ -103,7 +103,7 @@ constexpr std::string_view KindName() {
   if constexpr (std::is_same_v<V, float>) return "float32";
   if constexpr (std::is_same_v<V, double>) return "float64";
   if constexpr (std::is_same_v<V, std::string>) return "string";
-  if constexpr (std::is_same_v<V, std::any>) return "interface {}";
+  if constexpr (std::is_same_v<V, std::any>) return "any";
   return "";
 }
 

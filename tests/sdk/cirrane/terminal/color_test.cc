@@ -12,6 +12,15 @@ namespace {
 
 using support::ColorEnv;
 
+constexpr ColorRole kRoles[] = {HeaderColor,
+                                CommandColor,
+                                FailureColor,
+                                SuccessColor,
+                                EntityNameColor,
+                                PromptColor,
+                                TableContentHeaderColor,
+                                WarningColor};
+
 TEST(ColorsEnabled, FollowsTheColourVariableElseTheTerminal) {
   const bool terminal = isatty(STDOUT_FILENO) == 1;
   struct Case {
@@ -64,9 +73,7 @@ TEST(Colorize, WrapsTextInTheRoleSequence) {
 
 TEST(Colorize, LeavesTextAloneWhenColoursAreOff) {
   ColorEnv env("false", nullptr);
-  for (const ColorRole& role :
-       {HeaderColor, CommandColor, FailureColor, SuccessColor, EntityNameColor, PromptColor,
-        TableContentHeaderColor, WarningColor}) {
+  for (const ColorRole& role : kRoles) {
     SCOPED_TRACE(role.attributes);
     EXPECT_EQ(role("50% done"), "50% done");
     EXPECT_EQ(role(""), "");
@@ -99,9 +106,7 @@ TEST(Decolorize, RemovesOnlyShortColourSequences) {
 
 TEST(Decolorize, UndoesEveryRole) {
   ColorEnv env("true", nullptr);
-  for (const ColorRole& role :
-       {HeaderColor, CommandColor, FailureColor, SuccessColor, EntityNameColor, PromptColor,
-        TableContentHeaderColor, WarningColor}) {
+  for (const ColorRole& role : kRoles) {
     SCOPED_TRACE(role.attributes);
     EXPECT_EQ(Decolorize(role("vm-1 %s")), "vm-1 %s");
   }
