@@ -1,0 +1,101 @@
+// The host's configuration files as the plug-in finds, repairs and leaves them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FreshHostFile() {
+  return support::ReadFile(
+      fs::path(VELMORA_SOURCE_DIR) /
+      "tests/sdk/cirrane/configuration/core_config/testdata/fresh_config.json");
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "missing: " << from;
+    return text;
+  }
+  return text.replace(at, from.size(), to);
+}
+
+TEST(ConfigFiles, FreshHomeGetsThePrivateDefaultFile) {
+  support::TempHome home;
+  auto r = home.Run({"SendMetadata"});
+  EXPECT_EQ(r.exit_code, 0);
+  const fs::path folder = home.path() / ".cirrane";
+  EXPECT_EQ(support::ReadFile(folder / "config.json"), FreshHostFile());
+  EXPECT_EQ(support::Mode(folder / "config.json"), 0600u);
+  EXPECT_EQ(support::Mode(folder), 0700u);
+  EXPECT_FALSE(fs::exists(folder / ".cf"));
+  EXPECT_FALSE(fs::exists(folder / "plugins"));
+}
+
+TEST(ConfigFiles, CurrentFolderNameIsPreferred) {
+  support::TempHome home;
+  fs::create_directories(home.path() / ".nimbrel");
+  fs::create_directories(home.path() / ".cirrane");
+  auto r = home.Run({"SendMetadata"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(support::ReadFile(home.path() / ".nimbrel" / "config.json"), FreshHostFile());
+  EXPECT_FALSE(fs::exists(home.path() / ".cirrane" / "config.json"));
+}
+
+TEST(ConfigFiles, ReadingRepairsOnlyWhatCannotBeRead) {
+  const std::string fresh = FreshHostFile();
+  const std::string valid = "{\"Region\":\"us-south\", \"Locale\":\"en_US\",\n\"Zzz\":[1.5e300, 12345678901234567890]}";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string initial;
+    std::optional<std::string> want;  // nullopt: byte-identical
+  };
+  const Case cases[] = {
+      {"damaged file", {"SendMetadata"}, "{\"Region\":", fresh},
+      {"not an object", {}, "[]", fresh},
+      {"type mismatch keeps the other values",
+       {"SendMetadata"},
+       R"({"HTTPTimeout":"30","Region":"r1","Extra":1,"SDKVersion":"0.1.0"})",
+       Replace(Replace(fresh, "\"Region\": \"\"", "\"Region\": \"r1\""), "\"SDKVersion\": \"\"",
+               "\"SDKVersion\": \"0.1.0\"")},
+      {"valid file in metadata mode", {"SendMetadata"}, valid, std::nullopt},
+      {"valid file in command mode", {}, valid, std::nullopt},
+      {"null", {}, "null", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempHome home;
+    const fs::path file = home.path() / "cfg" / "config.json";
+    home.env["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
+    support::WriteFile(file, c.initial);
+    auto r = home.Run(c.args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(support::ReadFile(file), c.want.value_or(c.initial));
+  }
+}
+
+TEST(ConfigFiles, UnwritableFileStopsCommandsButNotMetadata) {
+  support::TempHome home;
+  home.env["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
+  fs::create_directories(home.path() / "cfg" / "config.json");
+
+  auto command = home.Run({"regions"});
+  EXPECT_EQ(command.exit_code, 2);
+  EXPECT_EQ(command.out, "");
+  EXPECT_EQ(command.err, "configuration error: open " +
+                             (home.path() / "cfg" / "config.json").string() + ": is a directory\n");
+
+  auto metadata = home.Run({"SendMetadata"});
+  EXPECT_EQ(metadata.exit_code, 0);
+  EXPECT_EQ(metadata.err, "");
+  EXPECT_TRUE(metadata.out.starts_with("{\"Name\":\"velmora-ng\""));
+}
+
+}  // namespace
