@@ -1,7 +1,5 @@
 #include "sdk/plugin/plugin_config.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include "platform/json/parse.h"
 #include "platform/json/writer.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
+#include "sdk/i18n/i18n.h"
 
 namespace sdk::plugin {
 namespace {
@@ -120,11 +119,7 @@ const char* TypeName(const Value& v) {
   return "unknown";
 }
 
-[[noreturn]] void StopOnLoadError(const platform::Error& error) {
-  const std::string text = error.message + "\n";
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-  ::_exit(2);
-}
+[[noreturn]] void StopOnLoadError(const platform::Error& error) { i18n::Stop(error.message); }
 
 // The store's file: one object, keys ascending, two-space indent.
 class StoreData : public cirrane::configuration::DataInterface {
@@ -293,7 +288,7 @@ platform::Result<void> PluginConfig::Change(const std::function<void(Value::Obje
   change(data_);
   StoreData file(data_);
   if (auto saved = persistor_->Save(file); !saved) {
-    return platform::MakeError("Unable to save plugin config: " + saved.error().message);
+    return platform::MakeError(i18n::T("Unable to save plugin config: ") + saved.error().message);
   }
   return {};
 }

@@ -1,13 +1,12 @@
 #include "sdk/plugin/plugin_context.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <vector>
 
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
+#include "sdk/i18n/i18n.h"
 #include "sdk/plugin/plugin_config.h"
 
 namespace sdk::plugin {
@@ -117,12 +116,10 @@ class pluginContext : public PluginContext {
   std::string pluginPath_;
 };
 
-// A stop is the behaviour here: nothing else may be written after it, so the text goes out in
-// one unbuffered write and the process ends at once (the failing file's lock is still held).
+// A stop is the behaviour here: nothing else may be written after it, and the process ends at
+// once (the failing file's lock is still held).
 [[noreturn]] void StopWithConfigurationError(const platform::Error& error) {
-  const std::string text = "configuration error: " + error.message + "\n";
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-  ::_exit(2);
+  i18n::Stop("configuration error: " + error.message);
 }
 
 std::int64_t VersionPart(const std::vector<std::string_view>& parts, std::size_t i) {
