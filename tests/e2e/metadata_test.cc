@@ -12,12 +12,18 @@ TEST(Metadata, SendMetadataPrintsTheReviewedDocumentAndNothingElse) {
   support::TempHome home;
   home.env["NIMBREL_CLI"] = "nimbrel";
   home.env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
+  const std::filesystem::path config = home.path() / "config";
+  home.env["NIMBREL_CONFIG_HOME"] = config.string();
   auto r = home.Run({"SendMetadata"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   // Byte for byte: compact, declared key order, null for unfilled lists, no final line break.
   EXPECT_EQ(r.out, support::ReadFile(std::filesystem::path(VELMORA_SOURCE_DIR) /
                                      "tests/testdata/metadata.golden.json"));
+  // No command context is made for the metadata: neither the Cloud Foundry file nor a plug-in
+  // folder appears.
+  EXPECT_FALSE(std::filesystem::exists(config / ".cf"));
+  EXPECT_FALSE(std::filesystem::exists(config / "plugins"));
 }
 
 TEST(Metadata, OnlyTheExactSingleWordAsksForMetadata) {
