@@ -21,23 +21,28 @@ void ConfigureLocale(support::TempHome& home, const std::string& locale) {
     support::WriteFile(config / "config.json", R"({"Locale":")" + locale + R"("})");
 }
 
-// The plug-in catalogue's text for `id` in `locale`, as the metadata document writes it.
-std::string MetadataText(const std::string& locale, const std::string& id) {
-  auto messages = platform::assets::ParseCatalogue(support::ReadFile(
-      fs::path(VELMORA_SOURCE_DIR) / "src/plugin/i18n/resources" / (locale + ".all.json")));
+// The text for `id` in the catalogue source of `locale` under src/`dir`.
+std::string CatalogueText(const std::string& dir, const std::string& locale,
+                          const std::string& id) {
+  auto messages = platform::assets::ParseCatalogue(
+      support::ReadFile(fs::path(VELMORA_SOURCE_DIR) / "src" / dir / (locale + ".all.json")));
   EXPECT_TRUE(messages.ok());
   if (!messages) return "";
   for (const auto& m : *messages) {
-    if (m.id != id) continue;
-    std::string json = "\"";
-    for (char c : m.translation) {
-      if (c == '"' || c == '\\') json += '\\';
-      json += c;
-    }
-    return json + "\"";
+    if (m.id == id) return m.translation;
   }
-  ADD_FAILURE() << id << " is not in " << locale;
+  ADD_FAILURE() << id << " is not in " << dir << " " << locale;
   return "";
+}
+
+// The plug-in catalogue's text for `id` in `locale`, as the metadata document writes it.
+std::string MetadataText(const std::string& locale, const std::string& id) {
+  std::string json = "\"";
+  for (char c : CatalogueText("plugin/i18n/resources", locale, id)) {
+    if (c == '"' || c == '\\') json += '\\';
+    json += c;
+  }
+  return json + "\"";
 }
 
 TEST(Locale, AConfiguredLocaleWithoutACatalogueStopsBeforeAnyOutput) {
@@ -96,6 +101,40 @@ TEST(Locale, TheMetadataSpeaksTheConfiguredElseTheSystemLocale) {
                            "Manage Nimbrel next generation Velmora (Beta)"}) {
       EXPECT_NE(r.out.find("\"Description\":" + MetadataText(c.want, id)), std::string::npos) << id;
     }
+  }
+}
+
+TEST(Locale, TheSdkTextsFollowOnlyTheConfiguredLocale) {
+  struct Case {
+    const char* configured;
+    const char* lang;
+    const char* want_sdk;
+    const char* want_plugin;
+  };
+  const Case cases[] = {
+      {"de_DE", "en_US.UTF-8", "de_DE", "de_DE"},
+      {"", "de_DE.UTF-8", "en_US", "de_DE"},
+      {"ja_JP", "de_DE.UTF-8", "ja_JP", "ja_JP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.configured) + " | LANG=" + c.lang);
+    support::TempHome home;
+    ConfigureLocale(home, c.configured);
+    home.env["LANG"] = c.lang;
+    // A trace file that cannot be made: the SDK says so on standard error before the command runs.
+    const std::string trace = (home.path() / "missing" / "t.log").string();
+    home.env["NIMBREL_TRACE"] = trace;
+    auto r = home.Run({"help", "vpcs"});
+    EXPECT_EQ(r.exit_code, 0);
+    std::string sdk = CatalogueText("sdk/i18n/resources", c.want_sdk,
+                                    "An error occurred when creating log file '{{.Path}}':\n"
+                                    "{{.Error}}\n\n");
+    sdk = sdk.substr(0, sdk.find("{{.Error}}"));
+    sdk.replace(sdk.find("{{.Path}}"), 9, trace);
+    EXPECT_EQ(r.err.substr(0, sdk.size()), sdk);
+    EXPECT_NE(r.out.find(CatalogueText("plugin/i18n/resources", c.want_plugin, "List all VPCs")),
+              std::string::npos)
+        << r.out;
   }
 }
 
