@@ -8,40 +8,13 @@
 
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "support/run.h"
+#include "support/scoped_env.h"
 
 namespace sdk::plugin {
 namespace {
 
 namespace core_config = cirrane::configuration::core_config;
 namespace fs = std::filesystem;
-
-// Sets variables for one test (nullptr unsets) and puts them back afterwards.
-class ScopedVars {
- public:
-  explicit ScopedVars(const std::map<std::string, const char*>& vars) {
-    for (const auto& [name, value] : vars) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      if (value) {
-        setenv(name.c_str(), value, 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  ~ScopedVars() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 struct Files {
   support::TempDir dir;
@@ -96,13 +69,13 @@ TEST(PluginContext, APIEndpointFollowsTheWritingSDK) {
 }
 
 TEST(PluginContext, EnvironmentSettings) {
-  ScopedVars vars({{"NIMBREL_TRACE", ""},
-                   {"CIRRANE_TRACE", "true"},
-                   {"NIMBREL_COLOR", nullptr},
-                   {"CIRRANE_COLOR", nullptr},
-                   {"NIMBREL_CLI", nullptr},
-                   {"CIRRANE_CLI", nullptr},
-                   {"NIMBREL_PLUGIN_NAMESPACE", "vx-ng"}});
+  support::ScopedEnv vars({{"NIMBREL_TRACE", ""},
+                           {"CIRRANE_TRACE", "true"},
+                           {"NIMBREL_COLOR", std::nullopt},
+                           {"CIRRANE_COLOR", std::nullopt},
+                           {"NIMBREL_CLI", std::nullopt},
+                           {"CIRRANE_CLI", std::nullopt},
+                           {"NIMBREL_PLUGIN_NAMESPACE", "vx-ng"}});
   Files files;
   auto context = files.Context(
       R"({"Trace":"false","ColorEnabled":"true","CheckCLIVersionDisabled":false,"HTTPTimeout":30,)"
@@ -125,7 +98,7 @@ TEST(PluginContext, RefreshNeedsAnEndpointAndKeepsTokensOnFailure) {
   const std::string host =
       R"({"IAMToken":"Bearer old","IAMRefreshToken":"R1","IAMEndpoint":"https://iam.example"})";
   {
-    ScopedVars vars(std::map<std::string, const char*>{{"IAM_ENDPOINT", nullptr}});
+    support::ScopedEnv vars({{"IAM_ENDPOINT", std::nullopt}});
     Files files;
     auto context = files.Context(R"({"IAMToken":"Bearer old"})");
     auto refreshed = context->RefreshIAMToken();
@@ -133,7 +106,7 @@ TEST(PluginContext, RefreshNeedsAnEndpointAndKeepsTokensOnFailure) {
     EXPECT_EQ(refreshed.error().message, "IAM endpoint is not set");
   }
   {
-    ScopedVars vars(std::map<std::string, const char*>{{"IAM_ENDPOINT", "http://127.0.0.1:1"}});
+    support::ScopedEnv vars({{"IAM_ENDPOINT", "http://127.0.0.1:1"}});
     Files files;
     auto context = files.Context(host);
     EXPECT_FALSE(context->RefreshIAMToken());

@@ -9,41 +9,18 @@
 #include <vector>
 
 #include "support/run.h"
+#include "support/scoped_env.h"
 
 namespace sdk::cirrane::configuration::config_helpers {
 namespace {
 
 namespace fs = std::filesystem;
 
-void SetOrUnset(const char* name, const std::string& value) {
-  if (value.empty()) {
-    unsetenv(name);
-  } else {
-    setenv(name, value.c_str(), 1);
-  }
-}
-
-// Puts the variables this test changes back as they were.
-class SavedEnv {
- public:
-  SavedEnv() {
-    for (const char* name : kNames) {
-      const char* v = std::getenv(name);
-      saved_.emplace_back(v ? v : "");
-    }
-  }
-  ~SavedEnv() {
-    for (std::size_t i = 0; i < std::size(kNames); ++i) SetOrUnset(kNames[i], saved_[i]);
-  }
-
- private:
-  static constexpr const char* kNames[] = {"NIMBREL_CONFIG_HOME", "NIMBREL_HOME", "CIRRANE_HOME",
-                                           "HOME"};
-  std::vector<std::string> saved_;
-};
-
 TEST(ConfigDir, ChoosesTheFolder) {
-  SavedEnv saved;
+  support::ScopedEnv saved({{"NIMBREL_CONFIG_HOME", std::nullopt},
+                            {"NIMBREL_HOME", std::nullopt},
+                            {"CIRRANE_HOME", std::nullopt},
+                            {"HOME", std::nullopt}});
   support::TempDir dir;
   const std::string home = dir.path().string();
   struct Case {
@@ -69,10 +46,13 @@ TEST(ConfigDir, ChoosesTheFolder) {
     if (c.existing && c.existing_is_file) support::WriteFile(dir.path() / c.existing, "");
     if (c.existing && !c.existing_is_file) fs::create_directories(dir.path() / c.existing);
     if (!c.existing) fs::remove_all(dir.path() / ".cirrane");
-    SetOrUnset("NIMBREL_CONFIG_HOME", c.config_home);
-    SetOrUnset("NIMBREL_HOME", c.nimbrel_home);
-    SetOrUnset("CIRRANE_HOME", c.cirrane_home);
-    SetOrUnset("HOME", c.user_home);
+    auto put = [](const char* name, const std::string& value) {
+      support::ScopedEnv::Put(name, value.empty() ? std::nullopt : std::optional(value));
+    };
+    put("NIMBREL_CONFIG_HOME", c.config_home);
+    put("NIMBREL_HOME", c.nimbrel_home);
+    put("CIRRANE_HOME", c.cirrane_home);
+    put("HOME", c.user_home);
     EXPECT_EQ(ConfigDir(), c.want);
   }
   setenv("NIMBREL_CONFIG_HOME", (home + "/c/").c_str(), 1);
