@@ -105,6 +105,8 @@ TEST(RecordPresence, WrittenBackAsDeclared) {
        R"({"volume":{},"name":"a","crn":"c"})", R"({"crn":"c","name":"a","volume":{}})"},
       {"keys match without regard to case", &RoundTrip<models::ResourceReference>,
        R"({"ID":"x","Name":"y","unknown":1})", R"({"id":"x","name":"y"})"},
+      {"null text reads as empty", &RoundTrip<models::ResourceReference>,
+       R"({"id":null,"name":"n"})", R"({"name":"n"})"},
       {"escaped characters", &RoundTrip<models::ResourceReference>, R"({"name":"a<b>&c"})",
        R"({"name":"a\u003cb\u003e\u0026c"})"},
       {"any value kept", &RoundTrip<AnyLink>, R"({"href":{"b":[1,2.5,"x"]}})",
@@ -145,6 +147,27 @@ TEST(RecordPresence, WholeDecodingFails) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.round_trip(c.body).rfind("decode error: ", 0), 0u);
   }
+}
+
+TEST(RecordPresence, IndentedForPeople) {
+  models::Instance instance;
+  ASSERT_TRUE(json::DecodeText(
+      R"({"id":"x","name":"a<b","created_at":"2019-01-01T10:20:30.123456+02:00","bandwidth":0,)"
+      R"("gpu":{},"network_interfaces":[null,{"id":"n1","primary_ipv4_address":"10.0.0.1"}]})",
+      instance));
+  EXPECT_EQ(json::Encode(instance, models::kIndent), R"({
+    "created_at": "2019-01-01T10:20:30.123+02:00",
+    "gpu": {},
+    "id": "x",
+    "name": "a\u003cb",
+    "network_interfaces": [
+        null,
+        {
+            "id": "n1",
+            "primary_ipv4_address": "10.0.0.1"
+        }
+    ]
+})");
 }
 
 TEST(RecordBinary, MarshalAndUnmarshal) {
