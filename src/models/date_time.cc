@@ -60,6 +60,7 @@ class Scanner {
     ++pos_;
     return true;
   }
+  void Skip() { ++pos_; }
   bool Digit() const { return pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9'; }
   // Reads between min and max digits.
   bool Number(int min, int max, std::int64_t* out, int* count = nullptr) {
@@ -83,7 +84,7 @@ bool ParseForm(std::string_view text, Fraction fraction, DateTime* out) {
   Scanner s(text);
   std::int64_t year, month, day, hour, minute, second;
   if (!s.Number(4, 4, &year) || !s.Take('-') || !s.Number(2, 2, &month) || !s.Take('-') ||
-      !s.Number(2, 2, &day) || !s.Take('T') || !s.Number(1, 2, &hour) || !s.Take(':') ||
+      !s.Number(2, 2, &day) || !s.Take('T') || !s.Number(2, 2, &hour) || !s.Take(':') ||
       !s.Number(2, 2, &minute) || !s.Take(':') || !s.Number(2, 2, &second)) {
     return false;
   }
@@ -95,11 +96,7 @@ bool ParseForm(std::string_view text, Fraction fraction, DateTime* out) {
     // Digits past the ninth are read and dropped.
     if (!s.Number(1, 9, &digits_value, &digits)) return false;
     int total = digits;
-    while (s.Digit()) {
-      std::int64_t ignored;
-      s.Number(1, 1, &ignored);
-      ++total;
-    }
+    for (; s.Digit(); ++total) s.Skip();
     if ((fraction == Fraction::kExactlySix && total != 6) ||
         (fraction == Fraction::kExactlyThree && total != 3) ||
         (fraction == Fraction::kUpToNine && total > 9)) {

@@ -48,6 +48,7 @@ TEST(DateTime, ReadFormsAndWrittenForm) {
       {"blank for T", R"("2019-01-01 10:20:30Z")", "error"},
       {"point without digits", R"("2019-01-01T10:20:30.Z")", "error"},
       {"no such day", R"("2019-02-29T10:20:30Z")", "error"},
+      {"one-digit hour", R"("2019-01-01T1:20:30Z")", "error"},
       {"hour 24", R"("2019-01-01T24:00:00Z")", "error"},
       {"offset without colon", R"("2019-01-01T10:20:30+0200")", "error"},
       {"trailing text", R"("2019-01-01T10:20:30Z ")", "error"},
