@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/run.h"
@@ -64,6 +66,30 @@ TEST(DiskPersistor, FailuresAreReportedWithThePath) {
   auto saved = no_folder.Save(line);  // a save does not make the folder
   ASSERT_FALSE(saved);
   EXPECT_NE(saved.error().message.find("no such file or directory"), std::string::npos);
+}
+
+// Root reads every file, so the load runs in a child that gives up root first.
+TEST(DiskPersistorDeathTest, FileThatMayNotBeReadIsLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  support::TempDir dir;
+  // The folder lets anyone replace the file, so a wrongful rewrite would show.
+  ::chmod(dir.path().c_str(), 0777);
+  const fs::path file = dir.path() / "config.json";
+  support::WriteFile(file, "secret login");
+  ::chmod(file.c_str(), 0600);
+  EXPECT_EXIT(
+      {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        DiskPersistor persistor(file.string());
+        Line line;
+        auto loaded = persistor.Load(line);
+        const bool reported =
+            !loaded && loaded.error().message == "open " + file.string() + ": permission denied";
+        std::_Exit(reported && line.text == "default" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(support::ReadFile(file), "secret login");
+  EXPECT_EQ(support::Mode(file), 0600u);
 }
 
 TEST(WriteFileWhole, KeepsModesAndLinks) {
