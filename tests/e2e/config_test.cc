@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/run.h"
 
@@ -38,19 +40,55 @@ TEST(ConfigFiles, FreshHomeGetsThePrivateDefaultFile) {
   EXPECT_FALSE(fs::exists(folder / "plugins"));
 }
 
-TEST(ConfigFiles, CurrentFolderNameIsPreferred) {
-  support::TempHome home;
-  fs::create_directories(home.path() / ".nimbrel");
-  fs::create_directories(home.path() / ".cirrane");
-  auto r = home.Run({"SendMetadata"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(support::ReadFile(home.path() / ".nimbrel" / "config.json"), FreshHostFile());
-  EXPECT_FALSE(fs::exists(home.path() / ".cirrane" / "config.json"));
+TEST(ConfigFiles, FolderChoice) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> folders;  // made under the home folder first
+    std::vector<std::string> files;
+    std::map<std::string, std::string> env;  // values relative to the home folder
+    std::string want;                        // the host file made, relative to the home folder
+    std::string not_made;
+  };
+  const Case cases[] = {
+      {"current name preferred",
+       {".nimbrel", ".cirrane"},
+       {},
+       {},
+       ".nimbrel/config.json",
+       ".cirrane/config.json"},
+      {"a plain file named .nimbrel still wins", {}, {".nimbrel"}, {}, "", ".cirrane/config.json"},
+      {"older home variable",
+       {},
+       {},
+       {{"NIMBREL_HOME", ""}, {"CIRRANE_HOME", "h"}},
+       "h/.cirrane/config.json",
+       ".cirrane/config.json"},
+      {"configuration folder made with its parents",
+       {},
+       {},
+       {{"NIMBREL_CONFIG_HOME", "new/deeper"}},
+       "new/deeper/config.json",
+       ".cirrane/config.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempHome home;
+    for (const auto& f : c.folders) fs::create_directories(home.path() / f);
+    for (const auto& f : c.files) support::WriteFile(home.path() / f, "");
+    for (const auto& [name, value] : c.env) {
+      home.env[name] = value.empty() ? "" : (home.path() / value).string();
+    }
+    auto r = home.Run({"SendMetadata"});
+    EXPECT_EQ(r.exit_code, 0);
+    if (!c.want.empty()) EXPECT_EQ(support::ReadFile(home.path() / c.want), FreshHostFile());
+    EXPECT_FALSE(fs::exists(home.path() / c.not_made));
+  }
 }
 
 TEST(ConfigFiles, ReadingRepairsOnlyWhatCannotBeRead) {
   const std::string fresh = FreshHostFile();
-  const std::string valid = "{\"Region\":\"us-south\", \"Locale\":\"en_US\",\n\"Zzz\":[1.5e300, 12345678901234567890]}";
+  const std::string valid =
+      "{\"Region\":\"us-south\", \"Locale\":\"en_US\",\n\"Zzz\":[1.5e300, 12345678901234567890]}";
   struct Case {
     const char* name;
     std::vector<std::string> args;
