@@ -33,4 +33,13 @@ TEST(Commands, ParsedCommandLinesReachTheirOwnCommandAndFail) {
   }
 }
 
+TEST(Commands, TheStandInMessageSpeaksTheChosenLocale) {
+  support::TempHome home;
+  home.env["LANG"] = "de_DE.UTF-8";
+  home.env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
+  auto r = home.Run({"images"});
+  EXPECT_EQ(r.err, "Der Befehl 'images' ist noch nicht verfügbar.\n");
+  EXPECT_EQ(r.exit_code, 1);
+}
+
 }  // namespace

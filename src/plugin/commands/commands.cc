@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/result.h"
+#include "plugin/i18n/i18n.h"
 #include "plugin/metadata/metadata.h"
 
 namespace plugin::commands {
@@ -11,7 +12,8 @@ namespace {
 // Until each name is bound to its handler, reaching an action must not look like success.
 platform::cli::Action NotAvailable(std::string name) {
   return [name = std::move(name)](const platform::cli::Context&) -> platform::Result<void> {
-    return platform::ExitError("The command '" + name + "' is not available yet.", 1);
+    return platform::ExitError(
+        i18n::T("The command '{{.Command}}' is not available yet.", {{"Command", name}}), 1);
   };
 }
 
