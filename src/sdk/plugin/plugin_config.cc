@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/json/parse.h"
 #include "platform/json/writer.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
+#include "sdk/cirrane/configuration/core_config/config_file.h"
 #include "sdk/i18n/i18n.h"
 
 namespace sdk::plugin {
@@ -121,22 +121,15 @@ const char* TypeName(const Value& v) {
 
 [[noreturn]] void StopOnLoadError(const platform::Error& error) { i18n::Stop(error.message); }
 
-// The store's file: one object, keys ascending, two-space indent.
-class StoreData : public cirrane::configuration::DataInterface {
+// The store's file is written like a raw map (keys ascending, two-space indent); only its
+// numbers are read as doubles.
+class StoreData : public cirrane::configuration::core_config::RawData {
  public:
-  explicit StoreData(Value::Object& values) : values_(values) {}
-  platform::Result<std::string> Marshal() override {
-    return platform::json::Encode(Value(values_), 2);
-  }
+  explicit StoreData(Value::Object& values) : RawData(values), values_(values) {}
   platform::Result<void> Unmarshal(std::string_view bytes) override {
-    platform::Result<Value> value = platform::json::Parse(bytes);
-    if (!value) return value.error();
-    if (value->is_null()) return {};
-    auto* object = value->get_if<Value::Object>();
-    if (object == nullptr) return platform::MakeError("plugin config: the file holds no object");
-    NumbersToDoubles(*value);
-    values_ = std::move(*object);
-    return {};
+    auto read = RawData::Unmarshal(bytes);
+    for (auto& [key, value] : values_) NumbersToDoubles(value);
+    return read;
   }
 
  private:
