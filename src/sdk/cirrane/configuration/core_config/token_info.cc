@@ -1,8 +1,8 @@
 #include "sdk/cirrane/configuration/core_config/token_info.h"
 
-#include <array>
 #include <vector>
 
+#include "platform/base64/base64.h"
 #include "platform/json/record.h"
 
 namespace platform::json {
@@ -70,48 +70,13 @@ Info DecodeClaims(std::string_view token) {
   return info;
 }
 
-constexpr std::string_view kStandard =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::string_view kUrlSafe =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-// Trailing bits of the last character need not be zero; a length that leaves 1 when divided by 4,
-// a character outside the alphabet and misplaced padding are errors.
-std::optional<std::string> Decode(std::string_view text, std::string_view alphabet) {
-  std::array<int, 256> index;
-  index.fill(-1);
-  for (size_t i = 0; i < alphabet.size(); ++i)
-    index[static_cast<unsigned char>(alphabet[i])] = int(i);
-
-  std::string chars;
-  for (char c : text) {
-    if (c != '\r' && c != '\n') chars += c;
-  }
-  if (chars.size() % 4 != 0) return std::nullopt;
-  std::string out;
-  for (size_t at = 0; at < chars.size(); at += 4) {
-    const bool last = at + 4 == chars.size();
-    int pad = 0;
-    if (last && chars[at + 3] == '=') pad = chars[at + 2] == '=' ? 2 : 1;
-    unsigned group = 0;
-    for (int i = 0; i < 4; ++i) {
-      int v = 0;
-      if (i < 4 - pad) {
-        v = index[static_cast<unsigned char>(chars[at + i])];
-        if (v < 0) return std::nullopt;
-      }
-      group = (group << 6) | unsigned(v);
-    }
-    out += char((group >> 16) & 0xff);
-    if (pad < 2) out += char((group >> 8) & 0xff);
-    if (pad < 1) out += char(group & 0xff);
-  }
-  return out;
-}
-
 }  // namespace
 
-std::optional<std::string> base64Decode(std::string_view text) { return Decode(text, kStandard); }
+std::optional<std::string> base64Decode(std::string_view text) {
+  auto bytes = platform::base64::Decode(text);
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
+}
 
 std::optional<std::string> decodeAccessToken(std::string_view token) {
   std::vector<std::string_view> parts;
@@ -127,7 +92,9 @@ std::optional<std::string> decodeAccessToken(std::string_view token) {
   if (claims.size() % 4 == 3) claims += "=";
   if (auto bytes = base64Decode(claims)) return bytes;
   // Issued tokens use the URL-safe alphabet; without this their e-mail claim would vanish.
-  return Decode(claims, kUrlSafe);
+  auto url_safe = platform::base64::Decode(claims, platform::base64::Alphabet::kUrlSafe);
+  if (!url_safe) return std::nullopt;
+  return std::move(*url_safe);
 }
 
 IAMTokenInfo NewIAMTokenInfo(std::string_view token) { return DecodeClaims<IAMTokenInfo>(token); }
