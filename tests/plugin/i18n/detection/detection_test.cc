@@ -2,44 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.h"
+
 namespace plugin::i18n::detection {
 namespace {
 
-constexpr const char* kVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-
-// Sets the locale variables for one case and puts the process's own back afterwards.
-class LocaleEnv {
- public:
-  explicit LocaleEnv(const std::map<std::string, std::string>& values) {
-    for (const char* name : kVariables) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      auto it = values.find(name);
-      if (it == values.end()) {
-        unsetenv(name);
-      } else {
-        setenv(name, it->second.c_str(), 1);
-      }
-    }
+// The case's locale variables, the others unset.
+std::map<std::string, std::optional<std::string>> LocaleVariables(
+    const std::map<std::string, std::string>& set) {
+  std::map<std::string, std::optional<std::string>> all;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    auto it = set.find(name);
+    all[name] = it == set.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
-  ~LocaleEnv() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+  return all;
+}
 
 TEST(OSLocaleDetector, ReadsTheMessagesLocaleOfTheEnvironment) {
   struct Case {
@@ -68,7 +49,7 @@ TEST(OSLocaleDetector, ReadsTheMessagesLocaleOfTheEnvironment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LocaleEnv env(c.env);
+    support::ScopedEnv env(LocaleVariables(c.env));
     OSLocaleDetector detector;
     EXPECT_EQ(detector.DetectLocale(), c.want_locale);
     EXPECT_EQ(detector.DetectLanguage(), c.want_language);
