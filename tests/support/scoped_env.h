@@ -14,11 +14,10 @@ class ScopedEnv {
  public:
   // A nullopt value unsets the variable.
   ScopedEnv(std::initializer_list<std::pair<std::string, std::optional<std::string>>> values) {
-    for (const auto& [name, value] : values) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      Put(name, value);
-    }
+    for (const auto& [name, value] : values) Change(name, value);
+  }
+  explicit ScopedEnv(const std::map<std::string, std::optional<std::string>>& values) {
+    for (const auto& [name, value] : values) Change(name, value);
   }
   ~ScopedEnv() {
     for (const auto& [name, value] : saved_) Put(name, value);
@@ -35,6 +34,12 @@ class ScopedEnv {
   }
 
  private:
+  void Change(const std::string& name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name.c_str());
+    if (!saved_.count(name)) saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    Put(name, value);
+  }
+
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
