@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/terminal/byte_pattern.h"
-
 namespace platform::terminal {
 namespace {
 
@@ -65,15 +63,6 @@ TEST(TrimSpace, RemovesUnicodeWhiteSpaceAtBothEnds) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(TrimSpace(c.text), c.want);
   }
-}
-
-TEST(BytePattern, MatchesAcrossInvalidUtf8) {
-  BytePattern pattern("secret=[^&]*");
-  std::string text =
-      "a=1&secret=ab\xFF\xFE"
-      "cd&b=2";
-  pattern.ReplaceAll(text, "secret=X");
-  EXPECT_EQ(text, "a=1&secret=X&b=2");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/terminal/byte_pattern.h"
+#include "platform/regex/regex.h"
 #include "platform/terminal/terminal.h"
 #include "sdk/cirrane/env.h"
 
@@ -44,8 +44,8 @@ std::string Colorize(std::string_view text, std::string_view attributes) {
 
 std::string Decolorize(std::string_view text) {
   // Compiled on first use: most runs print no table.
-  static const platform::terminal::BytePattern kColorSequence(
-      R"(\x1B\[([0-9]{1,2}(;[0-9]{1,2})?)?[m|K])");
+  static const platform::regex::Regex kColorSequence(R"(\x1B\[([0-9]{1,2}(;[0-9]{1,2})?)?[m|K])",
+                                                     platform::regex::Encoding::kLatin1);
   std::string out(text);
   kColorSequence.ReplaceAll(out, "");
   return out;

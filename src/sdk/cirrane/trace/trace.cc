@@ -1,6 +1,6 @@
 #include "sdk/cirrane/trace/trace.h"
 
-#include "platform/terminal/byte_pattern.h"
+#include "platform/regex/regex.h"
 #include "platform/text/printf.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/i18n/i18n.h"
@@ -86,13 +86,14 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
 }
 
 std::string Sanitize(std::string_view text) {
-  using platform::terminal::BytePattern;
+  using platform::regex::Regex;
+  static constexpr auto kBytes = platform::regex::Encoding::kLatin1;
   // Compiled only when a trace is written. Bytes, not UTF-8: an invalid byte next to a secret
   // must never make a pattern miss it.
   struct Patterns {
-    BytePattern header{R"re((?m)^(Authorization|X-Auth\S*): .*)re"};
-    BytePattern parameter{R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re"};
-    BytePattern member{R"re((?i)"([^"]*(password|token|apikey)[^"_]*)":\s*"[^\,]*")re"};
+    Regex header{R"re((?m)^(Authorization|X-Auth\S*): .*)re", kBytes};
+    Regex parameter{R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re", kBytes};
+    Regex member{R"re((?i)"([^"]*(password|token|apikey)[^"_]*)":\s*"[^\,]*")re", kBytes};
   };
   static const Patterns kPatterns;
   std::string out(text);

@@ -1,0 +1,66 @@
+#include "platform/regex/regex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform::regex {
+namespace {
+
+TEST(Regex, SearchReadsCharactersByEncoding) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Encoding encoding;
+    std::string text;
+    bool want;
+  };
+  const Case cases[] = {
+      {"unanchored finds inside", "b+", Encoding::kUtf8, "abbc", true},
+      {"anchors hold", "^b", Encoding::kUtf8, "abbc", false},
+      {"one UTF-8 character", "^.$", Encoding::kUtf8, "é", true},
+      {"two Latin-1 characters", "^..$", Encoding::kLatin1, "é", true},
+      {"Latin-1 matches beside an invalid byte", "^a.b$", Encoding::kLatin1,
+       "a\xFF"
+       "b",
+       true},
+      {"no match", "z", Encoding::kLatin1, "abc", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Regex regex(c.pattern, c.encoding);
+    EXPECT_EQ(regex.error(), "");
+    EXPECT_EQ(regex.Search(c.text), c.want);
+  }
+}
+
+TEST(Regex, ReplaceAllMatchesAcrossInvalidUtf8) {
+  Regex pattern("secret=[^&]*", Encoding::kLatin1);
+  std::string text =
+      "a=1&secret=ab\xFF\xFE"
+      "cd&b=2";
+  pattern.ReplaceAll(text, "secret=X");
+  EXPECT_EQ(text, "a=1&secret=X&b=2");
+}
+
+TEST(Regex, ReplaceAllRewritesGroups) {
+  const Regex pattern("(\\w+)=(\\d+)");
+  std::string text = "a=1, b=22";
+  pattern.ReplaceAll(text, "\\2:\\1");
+  EXPECT_EQ(text, "1:a, 22:b");
+}
+
+TEST(Regex, InvalidPatternMatchesNothingAndSaysWhy) {
+  for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1}) {
+    SCOPED_TRACE(encoding == Encoding::kUtf8 ? "utf-8" : "latin-1");
+    const Regex regex("(a", encoding);
+    EXPECT_NE(regex.error(), "");
+    EXPECT_FALSE(regex.Search("(a"));
+    std::string text = "(a";
+    regex.ReplaceAll(text, "x");
+    EXPECT_EQ(text, "(a");
+  }
+}
+
+}  // namespace
+}  // namespace platform::regex
