@@ -1,9 +1,9 @@
 #include "platform/cli/columns.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <vector>
+
+#include "platform/unicode/utf8.h"
 
 namespace platform::cli {
 
@@ -12,12 +12,7 @@ namespace {
 // Characters of `text`; an invalid byte counts as one.
 std::size_t CharacterCount(std::string_view text) {
   std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++count) {
-    utf8proc_int32_t rune;
-    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                                    static_cast<utf8proc_ssize_t>(text.size() - pos), &rune);
-    pos += n > 0 ? static_cast<std::size_t>(n) : 1;
-  }
+  for (std::size_t pos = 0; pos < text.size(); ++count) pos += unicode::DecodeAt(text, pos).length;
   return count;
 }
 

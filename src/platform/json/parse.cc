@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/json/utf8.h"
+#include "platform/unicode/utf8.h"
 
 // g++ 12 warns falsely about moving a Value's variant here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -135,14 +135,13 @@ std::string ToValidUtf8(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t n = internal::SequenceLength(text, i);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
+    const unicode::Decoded d = unicode::DecodeAt(text, i);
+    if (d.valid()) {
+      out.append(text.substr(i, d.length));
     } else {
-      out.append(text.substr(i, n));
-      i += n;
+      out += "\xEF\xBF\xBD";
     }
+    i += d.length;
   }
   return out;
 }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/json/utf8.h"
+#include "platform/unicode/utf8.h"
 
 namespace platform::json {
 
@@ -163,20 +163,16 @@ void AppendQuoted(std::string& out, std::string_view s) {
       ++i;
       continue;
     }
-    const std::size_t n = internal::SequenceLength(s, i);
-    if (n == 0) {
+    const unicode::Decoded d = unicode::DecodeAt(s, i);
+    if (!d.valid()) {
       out += "\\ufffd";
-      ++i;
-      continue;
-    }
-    // U+2028 and U+2029 end lines in some readers of JSON text.
-    if (n == 3 && b == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xA8) {
-      out += static_cast<unsigned char>(s[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+    } else if (d.code_point == 0x2028 || d.code_point == 0x2029) {
+      // They end lines in some readers of JSON text.
+      out += d.code_point == 0x2028 ? "\\u2028" : "\\u2029";
     } else {
-      out.append(s.substr(i, n));
+      out.append(s.substr(i, d.length));
     }
-    i += n;
+    i += d.length;
   }
   out += '"';
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/terminal/stream.h"
+#include "platform/unicode/utf8.h"
 
 namespace platform::terminal {
 namespace {
@@ -20,19 +21,6 @@ termios g_saved_state;
 void RestoreAndExit(int) {
   tcsetattr(g_hidden_fd, TCSANOW, &g_saved_state);
   _exit(2);
-}
-
-// Decodes the code point at the front of `text`; -1 (and one byte) for an invalid sequence.
-utf8proc_int32_t NextCodePoint(std::string_view text, std::size_t* length) {
-  utf8proc_int32_t cp = -1;
-  utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                                        static_cast<utf8proc_ssize_t>(text.size()), &cp);
-  if (n <= 0) {
-    *length = 1;
-    return -1;
-  }
-  *length = static_cast<std::size_t>(n);
-  return cp;
 }
 
 int CodePointWidth(utf8proc_int32_t cp) {
@@ -47,7 +35,7 @@ int CodePointWidth(utf8proc_int32_t cp) {
 }
 
 bool IsSpace(utf8proc_int32_t cp) {
-  if (cp < 0) return false;
+  if (cp == unicode::kInvalid) return false;
   if ((cp >= '\t' && cp <= '\r') || cp == ' ' || cp == 0x85) return true;
   switch (utf8proc_category(cp)) {
     case UTF8PROC_CATEGORY_ZS:
@@ -66,28 +54,26 @@ bool IsTerminal(int fd) { return fd >= 0 && isatty(fd) == 1; }
 int DisplayWidth(std::string_view text) {
   int width = 0;
   while (!text.empty()) {
-    std::size_t length = 0;
-    utf8proc_int32_t cp = NextCodePoint(text, &length);
-    width += cp < 0 ? 1 : CodePointWidth(cp);
-    text.remove_prefix(length);
+    const unicode::Decoded d = unicode::DecodeAt(text, 0);
+    width += d.valid() ? CodePointWidth(d.code_point) : 1;
+    text.remove_prefix(d.length);
   }
   return width;
 }
 
 std::string_view TrimSpace(std::string_view text) {
-  for (;;) {
-    std::size_t length = 0;
-    if (text.empty() || !IsSpace(NextCodePoint(text, &length))) break;
-    text.remove_prefix(length);
+  while (!text.empty()) {
+    const unicode::Decoded d = unicode::DecodeAt(text, 0);
+    if (!IsSpace(d.code_point)) break;
+    text.remove_prefix(d.length);
   }
   // Scan back to the start of the last code point: at most four bytes, none a continuation byte.
   while (!text.empty()) {
     std::size_t start = text.size() - 1;
     while (start > 0 && text.size() - start < 4 && (text[start] & 0xC0) == 0x80) --start;
-    std::size_t length = 0;
-    utf8proc_int32_t cp = NextCodePoint(text.substr(start), &length);
-    if (start + length != text.size() || !IsSpace(cp)) break;
-    text.remove_suffix(length);
+    const unicode::Decoded d = unicode::DecodeAt(text, start);
+    if (start + d.length != text.size() || !IsSpace(d.code_point)) break;
+    text.remove_suffix(d.length);
   }
   return text;
 }

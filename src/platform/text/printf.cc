@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/unicode/utf8.h"
+
 namespace platform::text {
 
 namespace {
@@ -15,12 +17,7 @@ constexpr std::size_t kMaxPrecision = 1u << 30;
 // The byte length of the first `count` characters of `text`; an invalid byte is one character.
 std::size_t PrefixBytes(std::string_view text, std::size_t count) {
   std::size_t pos = 0;
-  for (; count > 0 && pos < text.size(); --count) {
-    utf8proc_int32_t rune;
-    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                                    static_cast<utf8proc_ssize_t>(text.size() - pos), &rune);
-    pos += n > 0 ? static_cast<std::size_t>(n) : 1;
-  }
+  for (; count > 0 && pos < text.size(); --count) pos += unicode::DecodeAt(text, pos).length;
   return pos;
 }
 
@@ -97,17 +94,16 @@ std::string Quote(std::string_view text) {
   std::string out = "\"";
   std::size_t pos = 0;
   while (pos < text.size()) {
-    utf8proc_int32_t rune;
-    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                                    static_cast<utf8proc_ssize_t>(text.size() - pos), &rune);
-    if (n <= 0) {
+    const unicode::Decoded decoded = unicode::DecodeAt(text, pos);
+    if (!decoded.valid()) {
       out += "\\x";
       AppendHex(out, static_cast<unsigned char>(text[pos]), 2);
       ++pos;
       continue;
     }
-    const std::string_view bytes = text.substr(pos, static_cast<std::size_t>(n));
-    pos += static_cast<std::size_t>(n);
+    const utf8proc_int32_t rune = decoded.code_point;
+    const std::string_view bytes = text.substr(pos, decoded.length);
+    pos += decoded.length;
     switch (rune) {
       case '"':
         out += "\\\"";

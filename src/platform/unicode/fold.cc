@@ -2,17 +2,17 @@
 
 #include <utf8proc.h>
 
+#include "platform/unicode/utf8.h"
+
 namespace platform::unicode {
 namespace {
 
 // The next code point at `at`, or -1 - byte for a byte that starts no valid sequence.
 utf8proc_int32_t Next(std::string_view s, std::size_t& at) {
-  utf8proc_int32_t cp;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data() + at);
-  const utf8proc_ssize_t n = utf8proc_iterate(p, utf8proc_ssize_t(s.size() - at), &cp);
-  if (n <= 0) return -1 - static_cast<unsigned char>(s[at++]);
-  at += std::size_t(n);
-  return cp;
+  const Decoded d = DecodeAt(s, at);
+  const utf8proc_int32_t key = d.valid() ? d.code_point : -1 - static_cast<unsigned char>(s[at]);
+  at += d.length;
+  return key;
 }
 
 }  // namespace
