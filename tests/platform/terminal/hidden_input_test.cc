@@ -29,15 +29,45 @@ class Pty : public ::testing::Test {
   int slave_ = -1;
 };
 
+// Runs ReadHiddenLine in a child and waits until it has switched the echo off, so that what
+// the test types next meets the console in the state the user would meet.
+pid_t StartReader(int slave, int result_fd, bool (*echoes)(int)) {
+  pid_t child = fork();
+  if (child == 0) {
+    Result<std::string> line = ReadHiddenLine(slave);
+    const std::string out = line ? "ok:" + *line : "error:" + line.error().message;
+    (void)!write(result_fd, out.data(), out.size());
+    _exit(0);
+  }
+  // Bounded, so that a reader that never gets that far fails the test instead of hanging it.
+  for (int i = 0; i < 10000 && child > 0 && echoes(slave); ++i) usleep(1000);
+  return child;
+}
+
+bool SlaveEchoes(int slave) {
+  termios state;
+  return tcgetattr(slave, &state) == 0 && (state.c_lflag & ECHO) != 0;
+}
+
 TEST_F(Pty, ReadsALineWithoutEchoAndRestoresTheConsole) {
   EXPECT_TRUE(IsTerminal(slave_));
   ASSERT_TRUE(Echoes());
+  int result[2];
+  ASSERT_EQ(pipe(result), 0);
+  const pid_t child = StartReader(slave_, result[1], SlaveEchoes);
+  ASSERT_GT(child, 0);
+  close(result[1]);
+  ASSERT_FALSE(Echoes()) << "the reader never switched the echo off";
+
   const std::string typed = "s3cret \n";
   ASSERT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-
-  Result<std::string> line = ReadHiddenLine(slave_);
-  ASSERT_TRUE(line) << line.error().message;
-  EXPECT_EQ(*line, "s3cret ");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  char got[64];
+  const ssize_t got_n = read(result[0], got, sizeof got);
+  close(result[0]);
+  ASSERT_GT(got_n, 0);
+  EXPECT_EQ(std::string(got, static_cast<std::size_t>(got_n)), "ok:s3cret ");
   EXPECT_TRUE(Echoes());
 
   // Nothing of the answer came back on the console's screen side.
@@ -50,14 +80,14 @@ TEST_F(Pty, ReadsALineWithoutEchoAndRestoresTheConsole) {
 }
 
 TEST_F(Pty, InterruptRestoresTheConsoleAndExitsWithTwo) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    (void)ReadHiddenLine(slave_);
-    _exit(0);
-  }
+  int result[2];
+  ASSERT_EQ(pipe(result), 0);
   // The echo goes off only after the interrupt handler is in place.
-  while (Echoes()) sched_yield();
+  const pid_t child = StartReader(slave_, result[1], SlaveEchoes);
+  ASSERT_GT(child, 0);
+  close(result[1]);
+  close(result[0]);
+  ASSERT_FALSE(Echoes()) << "the reader never switched the echo off";
   ASSERT_EQ(kill(child, SIGINT), 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
