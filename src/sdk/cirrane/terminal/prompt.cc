@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/terminal/terminal.h"
+#include "platform/unicode/fold.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/i18n/i18n.h"
 
@@ -45,8 +46,7 @@ std::optional<Refusal> Parse(std::string_view answer, V& out) {
   if constexpr (std::is_same_v<V, std::string>) {
     out = std::string(answer);
   } else if constexpr (std::is_same_v<V, bool>) {
-    std::string lower(answer);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string lower = platform::unicode::ToLower(answer);
     if (lower == "y" || lower == "yes") {
       out = true;
     } else if (lower == "n" || lower == "no") {

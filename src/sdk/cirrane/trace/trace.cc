@@ -2,6 +2,7 @@
 
 #include "platform/regex/regex.h"
 #include "platform/text/printf.h"
+#include "platform/unicode/fold.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/i18n/i18n.h"
 
@@ -13,12 +14,6 @@ using platform::text::Arg;
 std::unique_ptr<Printer>& CurrentLogger() {
   static std::unique_ptr<Printer> logger = std::make_unique<NullLogger>();
   return logger;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return out;
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ Printer& TraceLogger() { return *CurrentLogger(); }
 void SetTraceLogger(std::unique_ptr<Printer> logger) { CurrentLogger() = std::move(logger); }
 
 std::unique_ptr<Printer> NewLogger(std::string_view setting) {
-  const std::string lower = Lower(setting);
+  const std::string lower = platform::unicode::ToLower(setting);
   if (lower.empty() || lower == "false") return std::make_unique<NullLogger>();
   if (lower == "true") return NewStdLogger();
   return NewFileLogger(std::string(setting));
