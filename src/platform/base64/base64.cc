@@ -46,14 +46,15 @@ std::string Encode(std::string_view bytes, Alphabet alphabet) {
   return out;
 }
 
-Result<std::string> Decode(std::string_view text, Alphabet alphabet) {
+Result<std::string> Decode(std::string_view text, Alphabet alphabet, LineBreaks line_breaks) {
   const std::array<int, 256>& reverse =
       alphabet == Alphabet::kStandard ? kStandardReverse : kUrlSafeReverse;
-  // Positions in `text` of the characters that count, line breaks left out.
+  // Positions in `text` of the characters that count, skipped line breaks left out.
+  const bool skip = line_breaks == LineBreaks::kSkipped;
   std::string chars;
   std::vector<std::size_t> at;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') continue;
+    if (skip && (text[i] == '\r' || text[i] == '\n')) continue;
     chars += text[i];
     at.push_back(i);
   }

@@ -24,11 +24,14 @@ TEST(Base64, DecodeRules) {
     const char* text;
     Alphabet alphabet;
     std::string want;  // "error: ..." for a refusal
+    LineBreaks line_breaks = LineBreaks::kSkipped;
   };
   const Case cases[] = {
       {"YWI=", Alphabet::kStandard, "ab"},
       {"YR==", Alphabet::kStandard, "a"},  // trailing bits need not be zero
       {"YW\r\nI=", Alphabet::kStandard, "ab"},
+      {"YW\nI", Alphabet::kStandard, "error: illegal base64 data at input byte 2",
+       LineBreaks::kRefused},
       {"-_-_", Alphabet::kStandard, "error: illegal base64 data at input byte 0"},
       {"-_-_", Alphabet::kUrlSafe, "\xfb\xff\xbf"},
       {"YW=I", Alphabet::kStandard, "error: illegal base64 data at input byte 2"},
@@ -39,7 +42,7 @@ TEST(Base64, DecodeRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto decoded = Decode(c.text, c.alphabet);
+    auto decoded = Decode(c.text, c.alphabet, c.line_breaks);
     EXPECT_EQ(decoded ? *decoded : "error: " + decoded.error().message, c.want);
   }
 }
