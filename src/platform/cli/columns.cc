@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/text/split.h"
 #include "platform/unicode/utf8.h"
 
 namespace platform::cli {
@@ -16,21 +17,13 @@ std::size_t CharacterCount(std::string_view text) {
   return count;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t pos = 0;
-  for (std::size_t at; (at = text.find(separator, pos)) != std::string_view::npos; pos = at + 1) {
-    parts.push_back(text.substr(pos, at - pos));
-  }
-  parts.push_back(text.substr(pos));
-  return parts;
-}
-
 }  // namespace
 
 std::string AlignColumns(std::string_view text, int padding) {
   std::vector<std::vector<std::string_view>> lines;
-  for (std::string_view line : Split(text, '\n')) lines.push_back(Split(line, '\t'));
+  for (std::string_view line : platform::text::Split(text, '\n')) {
+    lines.push_back(platform::text::Split(line, '\t'));
+  }
 
   // widths[l][c]: the padded width of cell c of line l, for every cell that a tab ends.
   std::vector<std::vector<std::size_t>> widths(lines.size());

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/terminal/terminal.h"
+#include "platform/text/split.h"
 #include "sdk/cirrane/terminal/color.h"
 
 namespace sdk::cirrane::terminal {
@@ -15,31 +16,21 @@ std::size_t MeasuredWidth(std::string_view cell) {
   return static_cast<std::size_t>(platform::terminal::DisplayWidth(Decolorize(cell)));
 }
 
-std::vector<std::string> SplitLines(const std::string& cell) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = cell.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(cell.substr(start, end - start));
-  }
-  lines.push_back(cell.substr(start));
-  return lines;
-}
-
 }  // namespace
 
 PrintableTable::PrintableTable(platform::terminal::Writer& writer, std::vector<std::string> headers)
     : writer_(writer), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {}
 
 void PrintableTable::Add(std::vector<std::string> cells) {
-  std::vector<std::vector<std::string>> columns;
+  std::vector<std::vector<std::string_view>> columns;
   std::size_t height = 0;
   for (const std::string& cell : cells) {
-    columns.push_back(SplitLines(cell));
+    columns.push_back(platform::text::Split(cell, '\n'));
     height = std::max(height, columns.back().size());
   }
   for (std::size_t k = 0; k < height; ++k) {
     std::vector<std::string>& row = rows_.emplace_back();
-    for (const auto& lines : columns) row.push_back(k < lines.size() ? lines[k] : "");
+    for (const auto& lines : columns) row.emplace_back(k < lines.size() ? lines[k] : "");
   }
 }
 
