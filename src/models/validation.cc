@@ -152,12 +152,10 @@ ValidationError NotOneOf(std::string_view path, std::int64_t value,
   return EnumFailure(path, value, allowed);
 }
 
-ValidationError NoMatch(std::string_view path, std::string_view pattern, std::string_view text) {
-  ValidationError e =
-      Failure(kCodePattern, path,
-              platform::text::Sprintf("%s in %s should match '%s'", path, kLocationBody, pattern));
-  e.value = std::string(text);
-  return e;
+ValidationError NoMatch(std::string_view path, std::string_view pattern) {
+  return Failure(
+      kCodePattern, path,
+      platform::text::Sprintf("%s in %s should match '%s'", path, kLocationBody, pattern));
 }
 
 ValidationError WrongFormat(std::string_view path, std::string_view format, std::string_view text) {

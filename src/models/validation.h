@@ -34,7 +34,8 @@ struct ValidationError {
   int code = 0;
   std::string name;  // the failure path
   std::string in;    // the location
-  // The offending value for value-list and format failures, the bound or factor for integers.
+  // The offending value for value-list and format failures, the bound or factor for integers;
+  // none for the others.
   std::variant<std::monostate, std::string, std::int64_t> value;
   std::vector<std::string> values;  // the permitted values of a value-list failure
   std::string message;
@@ -74,7 +75,7 @@ namespace detail {
 ValidationError Required(std::string_view path);
 ValidationError NotOneOf(std::string_view path, std::int64_t value,
                          std::span<const std::int64_t> allowed);
-ValidationError NoMatch(std::string_view path, std::string_view pattern, std::string_view text);
+ValidationError NoMatch(std::string_view path, std::string_view pattern);
 ValidationError WrongFormat(std::string_view path, std::string_view format, std::string_view text);
 ValidationError UnknownFormat(std::string_view format);
 ValidationError BelowMinimum(std::string_view path, std::int64_t bound);
@@ -145,7 +146,7 @@ ValidationResult CheckValue(const V& v, const F& f, const Formats& formats) {
       text = v;
     }
     if (!rules.pattern.empty() && !Matches(rules.pattern, text)) {
-      return NoMatch(path, rules.pattern, text);
+      return NoMatch(path, rules.pattern);
     }
     if (!rules.format.empty()) {
       const Formats::Test test = formats.Find(rules.format);

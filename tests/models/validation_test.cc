@@ -38,6 +38,11 @@ TEST(Validate, FailureKindsAndTexts) {
   const Case cases[] = {
       {"value list", &Check<models::Image>, R"({"status":"deleting"})",
        head + "status in body should be one of [pending available corrupt]"},
+      {"instance states in schema order", &Check<models::Instance>, R"({"status":"pending"})",
+       head + "status in body should be one of "
+              "[stopped starting running pausing paused resuming stopping restarting]"},
+      {"image formats in schema order", &Check<models::Image>, R"({"format":"iso"})",
+       head + "format in body should be one of [raw qcow2 vmdk vhdx vdi ova box]"},
       {"value list is case-sensitive", &Check<models::Key>, R"({"type":"RSA"})",
        head + "type in body should be one of [rsa]"},
       {"integer value list", &Check<models::Key>, R"({"length":1024})",
@@ -167,6 +172,32 @@ TEST(Validate, FailureRecordsCarryTheirParts) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->errors.at(0).code, c.code);
     EXPECT_EQ(std::get<std::int64_t>(r->errors.at(0).value), c.value);
+  }
+}
+
+TEST(Validate, OnlyValueListsFormatsAndIntegersCarryAValue) {
+  using Value = std::variant<std::monostate, std::string, std::int64_t>;
+  // The first failure's code and value.
+  const auto first = [](const models::ValidationResult& r) {
+    return r ? std::pair<int, Value>(r->errors.at(0).code, r->errors.at(0).value)
+             : std::pair<int, Value>(0, {});
+  };
+  const struct {
+    const char* name;
+    models::ValidationResult result;
+    int code;
+    Value value;
+  } cases[] = {
+      {"pattern", models::Validate(models::Key{.Name = "1a"}), 605, {}},
+      {"required", models::Validate(models::Region{}), 602, {}},
+      {"format", models::Validate(models::Key{.ID = "x"}), 601, std::string("x")},
+      {"value list", models::Validate(models::Key{.Type = "RSA"}), 606, std::string("RSA")},
+      {"integer value list", models::Validate(models::Key{.Length = 1024}), 606,
+       std::int64_t{1024}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(first(c.result), (std::pair<int, Value>(c.code, c.value)));
   }
 }
 
