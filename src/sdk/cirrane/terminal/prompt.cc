@@ -107,22 +107,26 @@ constexpr std::string_view KindName() {
   return "";
 }
 
+// Calls `f` with the value that `holder` holds when it is of a kind that Destination names.
+template <class F, class... Kinds>
+bool WithHeld(std::any& holder, F& f, std::variant<Kinds*...>*) {
+  const auto try_kind = [&]<class V>(V*) {
+    if constexpr (std::is_same_v<V, std::any>) {
+      return false;
+    } else {
+      V* value = std::any_cast<V>(&holder);
+      if (value != nullptr) f(*value);
+      return value != nullptr;
+    }
+  };
+  return (try_kind(static_cast<Kinds*>(nullptr)) || ...);
+}
+
 // Calls `f` with the variable that an answer fills: the destination itself, or the value that
 // a std::any holds. False when a std::any holds a kind that no prompt fills.
 template <class F>
 bool WithTarget(std::any& holder, F&& f) {
-  bool found = false;
-  auto try_kind = [&]<class V>(V*) {
-    if (!found && holder.type() == typeid(V)) {
-      found = true;
-      f(*std::any_cast<V>(&holder));
-    }
-  };
-  std::apply(
-      [&](auto... kinds) { (try_kind(kinds), ...); },
-      std::tuple<bool*, std::int8_t*, std::int16_t*, std::int32_t*, std::int64_t*, std::uint8_t*,
-                 std::uint16_t*, std::uint32_t*, std::uint64_t*, float*, double*, std::string*>{});
-  return found;
+  return WithHeld(holder, f, static_cast<Destination*>(nullptr));
 }
 
 template <class F>
