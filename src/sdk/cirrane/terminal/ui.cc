@@ -14,6 +14,13 @@ std::string FormatIfArgs(std::string_view message, Args args) {
   return args.empty() ? std::string(message) : FormatArgs(message, args);
 }
 
+// What `prompt` resolves into a variable that starts as `answer`.
+template <class V>
+Result<V> Answer(terminal::Prompt prompt, V answer) {
+  if (Result<void> resolved = prompt.Resolve(&answer); !resolved) return resolved.error();
+  return answer;
+}
+
 }  // namespace
 
 void TerminalUI::SayArgs(std::string_view message, Args args) {
@@ -50,10 +57,7 @@ terminal::Prompt TerminalUI::ChoicesPrompt(std::string message, std::vector<std:
 
 Result<std::string> TerminalUI::AskWith(std::string_view message, Args args,
                                         PromptOptions options) {
-  std::string answer;
-  Result<void> resolved = Prompt(FormatArgs(message, args), std::move(options)).Resolve(&answer);
-  if (!resolved) return resolved.error();
-  return answer;
+  return Answer(Prompt(FormatArgs(message, args), std::move(options)), std::string());
 }
 
 Result<std::string> TerminalUI::AskArgs(std::string_view message, Args args) {
@@ -70,21 +74,17 @@ Result<bool> TerminalUI::ConfirmArgs(std::string_view message, Args args) {
 
 Result<bool> TerminalUI::ConfirmWithDefaultArgs(bool default_value, std::string_view message,
                                                 Args args) {
-  bool answer = default_value;
-  Result<void> resolved =
-      Prompt(FormatArgs(message, args), {.HideDefault = true, .NoLoop = true}).Resolve(&answer);
-  if (!resolved) return resolved.error();
-  return answer;
+  return Answer(Prompt(FormatArgs(message, args), {.HideDefault = true, .NoLoop = true}),
+                default_value);
 }
 
 Result<int> TerminalUI::SelectOneArgs(const std::vector<std::string>& choices,
                                       std::string_view message, Args args) {
-  std::string answer;
-  Result<void> resolved =
-      ChoicesPrompt(FormatArgs(message, args), choices, {.HideDefault = true}).Resolve(&answer);
-  if (!resolved) return resolved.error();
+  Result<std::string> answer = Answer(
+      ChoicesPrompt(FormatArgs(message, args), choices, {.HideDefault = true}), std::string());
+  if (!answer) return answer.error();
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (choices[i] == answer) return static_cast<int>(i);
+    if (choices[i] == *answer) return static_cast<int>(i);
   }
   return -1;
 }
