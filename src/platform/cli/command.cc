@@ -1,8 +1,9 @@
 #include "platform/cli/command.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
+
+#include "platform/text/number.h"
 
 namespace platform::cli {
 
@@ -19,16 +20,6 @@ std::optional<bool> ParseBool(std::string_view text) {
     if (text == no) return false;
   }
   return std::nullopt;
-}
-
-std::optional<std::int64_t> ParseInt64(std::string_view text) {
-  const bool plus = !text.empty() && text.front() == '+';
-  if (plus) text.remove_prefix(1);
-  if (text.empty() || (plus && text.front() == '-')) return std::nullopt;
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -109,7 +100,7 @@ Result<Context> ParseCommandLine(const Command& command, const std::vector<std::
         value = args[++i];
       }
       if (slot.flag.kind == FlagKind::kInt64) {
-        const std::optional<std::int64_t> number = ParseInt64(*value);
+        const std::optional<std::int64_t> number = text::ParseNumber<std::int64_t>(*value);
         if (!number) return MakeError(std::string(kIncorrectUsage));
         slot.number = *number;
       }

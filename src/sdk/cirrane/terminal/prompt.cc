@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/terminal/terminal.h"
+#include "platform/text/number.h"
 #include "platform/unicode/fold.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/i18n/i18n.h"
@@ -30,16 +31,6 @@ constexpr Refusal kNotFloat{kErrInputNotFloatNumber, "Please enter a valid float
 constexpr Refusal kNotBool{kErrInputNotBool, "Please enter 'y', 'n', 'yes' or 'no'."};
 constexpr Refusal kOutOfRange{kErrInputOutOfRange, ""};
 
-std::string_view WithoutPlus(std::string_view s) {
-  return s.size() > 1 && s[0] == '+' && s[1] != '-' ? s.substr(1) : s;
-}
-
-template <class N>
-bool ParseWhole(std::string_view s, N& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
 // Parses `answer` into `out`; the refusal when it does not fit the kind.
 template <class V>
 std::optional<Refusal> Parse(std::string_view answer, V& out) {
@@ -57,19 +48,17 @@ std::optional<Refusal> Parse(std::string_view answer, V& out) {
   } else if constexpr (std::is_integral_v<V>) {
     // Read in 64 bits; a number the narrower destination cannot hold is refused, not wrapped.
     using Wide = std::conditional_t<std::is_signed_v<V>, std::int64_t, std::uint64_t>;
-    Wide wide = 0;
-    if (!ParseWhole(std::is_signed_v<V> ? WithoutPlus(answer) : answer, wide) ||
-        wide < std::numeric_limits<V>::min() || wide > std::numeric_limits<V>::max()) {
+    const std::optional<Wide> wide = platform::text::ParseNumber<Wide>(answer);
+    if (!wide || *wide < std::numeric_limits<V>::min() || *wide > std::numeric_limits<V>::max()) {
       return kNotNumber;
     }
-    out = static_cast<V>(wide);
+    out = static_cast<V>(*wide);
   } else {
-    double wide = 0;
-    if (!ParseWhole(WithoutPlus(answer), wide) ||
-        (std::isfinite(wide) && std::fabs(wide) > std::numeric_limits<V>::max())) {
+    const std::optional<double> wide = platform::text::ParseNumber<double>(answer);
+    if (!wide || (std::isfinite(*wide) && std::fabs(*wide) > std::numeric_limits<V>::max())) {
       return kNotFloat;
     }
-    out = static_cast<V>(wide);
+    out = static_cast<V>(*wide);
   }
   return std::nullopt;
 }
