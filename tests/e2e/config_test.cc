@@ -106,6 +106,11 @@ TEST(ConfigFiles, ReadingRepairsOnlyWhatCannotBeRead) {
       {"valid file in metadata mode", {"SendMetadata"}, valid, std::nullopt},
       {"valid file in command mode", {}, valid, std::nullopt},
       {"null", {}, "null", std::nullopt},
+      {"numbers beyond a double beside a login",
+       {},
+       "{\"IAMToken\": \"Bearer abc\", \"IAMRefreshToken\": \"r1\",\n"
+       "\"Zzz\": {\"far\": 1e400, \"big\": [123456789012345678901234567890, -1e400]}}",
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,12 +1,16 @@
 #include "platform/json/parse.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/json/writer.h"
 #include "platform/unicode/utf8.h"
 
 // g++ 12 warns falsely about moving a Value's variant here.
@@ -15,14 +19,117 @@
 namespace platform::json {
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number's value as significant digits (no leading or trailing zeros; none for zero, whatever
+// its sign) times ten to `exponent`.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  std::int64_t exponent = 0;
+  friend bool operator==(const Decimal&, const Decimal&) = default;
+  // The power of ten of the leading digit.
+  std::int64_t magnitude() const { return exponent + static_cast<std::int64_t>(digits.size()) - 1; }
+};
+
+// The value of a JSON number token, or nullopt when `t` is none.
+std::optional<Decimal> ReadDecimal(std::string_view t) {
+  // Far beyond any double; keeps the sums below from overflowing.
+  constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+  Decimal d;
+  std::size_t i = 0;
+  const auto digits_end = [&t](std::size_t at) {
+    while (at < t.size() && IsDigit(t[at])) ++at;
+    return at;
+  };
+  if (i < t.size() && t[i] == '-') {
+    d.negative = true;
+    ++i;
+  }
+  std::size_t end = digits_end(i);
+  if (end == i || (t[i] == '0' && end > i + 1)) return std::nullopt;
+  d.digits.assign(t.substr(i, end - i));
+  i = end;
+  if (i < t.size() && t[i] == '.') {
+    end = digits_end(++i);
+    if (end == i) return std::nullopt;
+    d.digits.append(t.substr(i, end - i));
+    d.exponent -= static_cast<std::int64_t>(end - i);
+    i = end;
+  }
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    const bool below = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    end = digits_end(i);
+    if (end == i) return std::nullopt;
+    std::int64_t e = 0;
+    for (; i < end; ++i) e = std::min(e * 10 + (t[i] - '0'), kExponentCap);
+    d.exponent += below ? -e : e;
+  }
+  if (i != t.size()) return std::nullopt;
+  const std::size_t first = d.digits.find_first_not_of('0');
+  if (first == std::string::npos) return Decimal{};
+  const std::size_t last = d.digits.find_last_not_of('0');
+  d.exponent += static_cast<std::int64_t>(d.digits.size() - 1 - last);
+  d.digits = d.digits.substr(first, last + 1 - first);
+  return d;
+}
+
+// Whether the number token `t` is too large for a double, which the parser refuses.
+bool Overflows(std::string_view t) {
+  // Short digits alone never reach the largest double, about 1.8e308.
+  if (t.size() < 309 && IsIntegerText(t)) return false;
+  const std::optional<Decimal> d = ReadDecimal(t);
+  if (!d || d->digits.empty()) return false;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  // Out of range both ways: too large only when the leading digit stands above the units.
+  return ec == std::errc::result_out_of_range && d->magnitude() > 0;
+}
+
+// A number text worth keeping beside its double: the double's shortest form is another number.
+bool KeepsText(double d, std::string_view text) {
+  if (IsIntegerText(text)) return true;  // beyond 64 bits: its digits are kept as they are
+  const std::optional<Decimal> read = ReadDecimal(text);
+  return !read || read != ReadDecimal(FormatDouble(d));
+}
+
+// The numbers too large for a double, which the parser refuses although they are valid JSON.
+// Each is replaced in the text by a zero of the same length ("0e000", so that error positions
+// stay true), and the Builder, counting the numbers as they come, puts the original back.
+struct Overflowed {
+  struct Number {
+    std::size_t place;  // among all the numbers of the text, from 0
+    std::string text;
+  };
+  std::vector<Number> numbers;  // by place
+};
+
 // Builds a Value from the parser's events, iteratively, so deep input costs no stack.
 class Builder {
  public:
+  explicit Builder(const Overflowed& overflowed) : overflowed_(overflowed) {}
+
   bool null() { return Put(Value()); }
   bool boolean(bool b) { return Put(Value(b)); }
-  bool number_integer(std::int64_t i) { return Put(Value(i)); }
-  bool number_unsigned(std::uint64_t u) { return Put(Value(u)); }
-  bool number_float(double d, const std::string&) { return Put(Value(d)); }
+  bool number_integer(std::int64_t i) { return PutNumber(Value(i)); }
+  bool number_unsigned(std::uint64_t u) { return PutNumber(Value(u)); }
+  bool number_float(double d, const std::string& token) {
+    const std::vector<Overflowed::Number>& overflowed = overflowed_.numbers;
+    if (next_overflowed_ < overflowed.size() && overflowed[next_overflowed_].place == numbers_) {
+      const std::string& original = overflowed[next_overflowed_++].text;
+      return PutNumber(
+          Value::NumberWithText(original.front() == '-' ? -HUGE_VAL : HUGE_VAL, original));
+    }
+    std::string text = token;
+    // The lexer puts the locale's decimal point in its copy of the token.
+    for (char& c : text) {
+      if (!IsDigit(c) && c != '-' && c != '+' && c != 'e' && c != 'E') c = '.';
+    }
+    if (!KeepsText(d, text)) return PutNumber(Value(d));
+    return PutNumber(Value::NumberWithText(d, std::move(text)));
+  }
   bool string(std::string& s) { return Put(Value(std::move(s))); }
   bool binary(nlohmann::json::binary_t&) { return false; }  // not produced by text input
   bool start_object(std::size_t) { return Open(Value(Value::Object())); }
@@ -58,6 +165,10 @@ class Builder {
     *Slot() = std::move(v);
     return true;
   }
+  bool PutNumber(Value v) {
+    ++numbers_;
+    return Put(std::move(v));
+  }
   bool Open(Value container) {
     if (stack_.size() >= static_cast<std::size_t>(kMaxDepth)) {
       error_ = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
@@ -75,6 +186,9 @@ class Builder {
     return true;
   }
 
+  const Overflowed& overflowed_;
+  std::size_t numbers_ = 0;  // read so far
+  std::size_t next_overflowed_ = 0;
   Value root_;
   std::vector<Value*> stack_;  // the open containers; only the innermost one grows
   std::vector<std::string> keys_;
@@ -96,13 +210,26 @@ int HexValue(std::string_view s, std::size_t at) {
   return v;
 }
 
-// A "\uD800" without its partner would make the whole text invalid, and a host file judged
-// invalid is written anew, losing the login: such an escape reads as U+FFFD instead.
-void ReplaceLoneSurrogates(std::string& text) {
+// Valid JSON the parser would refuse, and a host file judged invalid is written anew, losing the
+// login: a "\uD800" without its partner reads as U+FFFD, and a number too large for a double is
+// replaced by a zero (see Overflowed).
+void Prepare(std::string& text, Overflowed& overflowed) {
   bool in_string = false;
+  std::size_t numbers = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (!in_string) {
+      if (c == '-' || IsDigit(c)) {
+        const std::size_t end = text.find_first_not_of("0123456789+-.eE", i);
+        const std::size_t length = (end == text.npos ? text.size() : end) - i;
+        if (Overflows(std::string_view(text).substr(i, length))) {
+          overflowed.numbers.push_back({numbers, text.substr(i, length)});
+          text.replace(i, length, "0e" + std::string(length - 2, '0'));
+        }
+        ++numbers;
+        i += length - 1;
+        continue;
+      }
       in_string = c == '"';
       continue;
     }
@@ -156,8 +283,9 @@ Result<Value> Parse(std::string_view text) {
                      std::to_string(column) + ": invalid character NUL");
   }
   std::string valid = ToValidUtf8(text);
-  ReplaceLoneSurrogates(valid);
-  Builder builder;
+  Overflowed overflowed;
+  Prepare(valid, overflowed);
+  Builder builder(overflowed);
   bool ok = false;
   try {
     ok = nlohmann::json::sax_parse(valid.begin(), valid.end(), &builder);

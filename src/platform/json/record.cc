@@ -1,5 +1,6 @@
 #include "platform/json/record.h"
 
+#include <cmath>
 #include <string>
 
 namespace platform::json {
@@ -89,6 +90,10 @@ Result<void> Codec<bool>::Read(const Value& v, bool& out) {
 
 Result<void> Codec<double>::Read(const Value& v, double& out) {
   if (const auto* d = v.get_if<double>()) {
+    // Read from a number beyond the range of a double.
+    if (std::isinf(*d)) {
+      return MakeError("the number " + Encode(v) + " is out of range for a double");
+    }
     out = *d;
   } else if (const auto* i = v.get_if<std::int64_t>()) {
     out = static_cast<double>(*i);

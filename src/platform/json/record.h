@@ -30,9 +30,10 @@
 // Read is not called for null unless kNullIsError is set; null leaves the field as it is.
 //
 // Built in: std::string, bool, integers (range-checked: a 32-bit field refuses a number outside
-// its range, every integer field a number with a fraction or an exponent), double, Value (any
-// JSON value), records, std::optional<T> (absent is null), std::vector<T> (null when inside an
-// absent optional, never-filled lists therefore being std::optional<std::vector<T>>).
+// its range, every integer field a number with a fraction or an exponent), double (refusing a
+// number beyond its range, such as 1e400), Value (any JSON value), records, std::optional<T>
+// (absent is null), std::vector<T> (null when inside an absent optional, never-filled lists
+// therefore being std::optional<std::vector<T>>).
 //
 // Reading (Decode): a key matches its field exactly, else without regard to letter case; unknown
 // keys are ignored; a missing key or null leaves the field; a value of the wrong kind leaves that
@@ -328,6 +329,9 @@ requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct Codec<I> {
       }
       out = static_cast<I>(*u);
       return {};
+    }
+    if (v.is_big_integer()) {
+      return MakeError(detail::OutOfRange(v, L::digits + L::is_signed, L::is_signed));
     }
     return MakeError(detail::KindMismatch("an integer", v));
   }

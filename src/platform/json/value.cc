@@ -2,6 +2,22 @@
 
 namespace platform::json {
 
+Value Value::NumberWithText(double d, std::string text) {
+  Value v;
+  v.data_ = Real{d, std::move(text)};
+  return v;
+}
+
+const std::string* Value::number_text() const {
+  const Real* real = std::get_if<Real>(&data_);
+  return real == nullptr || real->text.empty() ? nullptr : &real->text;
+}
+
+bool Value::is_big_integer() const {
+  const std::string* text = number_text();
+  return text != nullptr && IsIntegerText(*text);
+}
+
 const Value* Value::Find(std::string_view key) const {
   const Object* object = get_if<Object>();
   if (object == nullptr) return nullptr;

@@ -1,6 +1,7 @@
 // A parsed JSON value. Objects keep their keys in ascending byte order (std::string compares
 // bytes as unsigned char). Integers stay exact: int64, or uint64 only above the int64 range;
-// every other number is a double.
+// every other number is a double, which keeps the text it was read from wherever the double
+// alone would write back another number (an integer beyond 64 bits, 1e400, 0.10000000000000001).
 #pragma once
 
 #include <concepts>
@@ -36,7 +37,10 @@ class Value {
       data_ = static_cast<std::int64_t>(u);
     }
   }
-  Value(double d) : data_(d) {}
+  Value(double d) : data_(Real{d, {}}) {}
+  // A number read from `text`, `d` being its nearest double (an infinity when beyond the range):
+  // it is written back as `text`.
+  static Value NumberWithText(double d, std::string text);
   Value(std::string s) : data_(std::move(s)) {}
   Value(std::string_view s) : data_(std::string(s)) {}
   Value(const char* s) : data_(std::string(s)) {}
@@ -56,12 +60,24 @@ class Value {
   // std::string, Array, Object.
   template <class T>
   const T* get_if() const {
-    return std::get_if<T>(&data_);
+    if constexpr (std::same_as<T, double>) {
+      const Real* real = std::get_if<Real>(&data_);
+      return real == nullptr ? nullptr : &real->value;
+    } else {
+      return std::get_if<T>(&data_);
+    }
   }
   template <class T>
   T* get_if() {
+    // Changing the double in place would leave its text behind.
+    static_assert(!std::same_as<T, double>, "a number is changed by assigning a new Value");
     return std::get_if<T>(&data_);
   }
+  // The text a number read from JSON is written back as, or nullptr: then it is written as its
+  // double (or integer).
+  const std::string* number_text() const;
+  // A number read from digits alone that does not fit 64 bits.
+  bool is_big_integer() const;
 
   // The member of an object, or nullptr (also when this is no object).
   const Value* Find(std::string_view key) const;
@@ -72,10 +88,19 @@ class Value {
   friend bool operator==(const Value& a, const Value& b);
 
  private:
-  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Array,
-               Object>
+  struct Real {
+    double value;
+    std::string text;  // empty: none
+    friend bool operator==(const Real&, const Real&) = default;
+  };
+  std::variant<std::monostate, bool, std::int64_t, std::uint64_t, Real, std::string, Array, Object>
       data_;
 };
+
+// Whether a JSON number text is an integer: no fraction, no exponent.
+inline bool IsIntegerText(std::string_view text) {
+  return text.find_first_of(".eE") == std::string_view::npos;
+}
 
 // "null", "a boolean", "a number", "a string", "an array", "an object": for error messages.
 const char* KindName(Value::Kind kind);

@@ -94,7 +94,12 @@ void Writer::Write(const Value& v) {
       Uint(*v.get_if<std::uint64_t>());
       return;
     case Value::Kind::kDouble:
-      Double(*v.get_if<double>());
+      if (const std::string* text = v.number_text()) {
+        BeforeValue();
+        out_ += *text;
+      } else {
+        Double(*v.get_if<double>());
+      }
       return;
     case Value::Kind::kString:
       String(*v.get_if<std::string>());

@@ -35,7 +35,8 @@ class Writer {
   void Double(double d);
   void Bool(bool b);
   void Null();
-  // A parsed value; object keys come out in ascending byte order.
+  // A parsed value; object keys come out in ascending byte order, numbers that keep their text
+  // as that text.
   void Write(const Value& v);
 
   const std::string& str() const& { return out_; }

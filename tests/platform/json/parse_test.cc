@@ -60,7 +60,9 @@ TEST(JsonParse, ReplacesInvalidUtf8BeforeParsing) {
       {"truncated sequence in a key", "{\"k\xe2\x82\":1}", "{\"k\xEF\xBF\xBD\xEF\xBF\xBD\":1}"},
       {"encoded surrogate", "\"\xed\xa0\x80\"", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"valid text untouched", "\"\u00e9\U0001F600\"", "\"\u00e9\U0001F600\""},
-      {"lone high surrogate escape", R"({"t":"a\ud800b"})", "{\"t\":\"a\xEF\xBF\xBD" "b\"}"},
+      {"lone high surrogate escape", R"({"t":"a\ud800b"})",
+       "{\"t\":\"a\xEF\xBF\xBD"
+       "b\"}"},
       {"lone low surrogate escape", R"(["\uDC00"])", "[\"\xEF\xBF\xBD\"]"},
       {"high surrogate before another escape", R"(["\ud800\n"])", "[\"\xEF\xBF\xBD\\n\"]"},
       {"escaped backslash before u", R"(["\\ud800"])", R"(["\\ud800"])"},
@@ -90,6 +92,13 @@ TEST(JsonParse, ReportsErrorsAsValues) {
       {"comment", "[1] // no", "json: parse error"},
       {"nesting too deep", std::string(kMaxDepth + 1, '[') + std::string(kMaxDepth + 1, ']'),
        "json: nesting deeper than 512 levels"},
+      // Numbers beyond a double are taken up only where valid, and positions stay true.
+      {"leading zero beyond a double", "[01e400]", "json: parse error"},
+      {"letter after a number beyond a double", "[1e400e]", "json: "},
+      {"sign after a number beyond a double", "[1e400-1]", "json: "},
+      {"two numbers beyond a double", "[1e400 1e400]", "json: parse error at line 1, column 12"},
+      {"trailing comma after 1e400", "[1e400,]", "json: parse error at line 1, column 8"},
+      {"unclosed after 1e400", "{\"a\":1e400", "json: parse error at line 1, column 11"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,6 +117,54 @@ TEST(JsonParse, KeepsNumbersExactAndTheLastOfRepeatedKeys) {
   EXPECT_EQ(*v->Find("u")->get_if<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(*v->Find("d")->get_if<double>(), 2.5);
   EXPECT_EQ(*v->Find("k")->get_if<std::int64_t>(), 2);
+}
+
+// A number the double would change is written back as it was read; the others as their double.
+TEST(JsonParse, WritesNumbersBackAsExactlyAsTheyWereRead) {
+  const std::string digits400 = "1" + std::string(399, '0');
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want;  // compact form
+  };
+  const Case cases[] = {
+      {"integer beyond 64 bits", "[123456789012345678901234567890,-98765432109876543210]",
+       "[123456789012345678901234567890,-98765432109876543210]"},
+      {"integer just beyond 64 bits", "18446744073709551616", "18446744073709551616"},
+      {"beyond a double", "[1e400,-1E+400,2.5e99999999999999999999]",
+       "[1e400,-1E+400,2.5e99999999999999999999]"},
+      {"400 digits", "[" + digits400 + "]", "[" + digits400 + "]"},
+      {"below a double", "[1e-400,-2.5E-999]", "[1e-400,-2.5E-999]"},
+      {"more digits than a double holds", "[0.10000000000000000001,9007199254740993.0]",
+       "[0.10000000000000000001,9007199254740993.0]"},
+      {"same number in the double's form", "[30.0,1.5,1e3,1.50E+2,0.1]", "[30,1.5,1000,150,0.1]"},
+      {"in strings and keys only text", R"({"1e400":["1e400",1e400]})",
+       R"({"1e400":["1e400",1e400]})"},
+      {"among other numbers and blanks",
+       "{\"a\": [0e000, 1,\n 1e400 , 7e308, 2.5, 18446744073709551615, 8e308]}",
+       "{\"a\":[0,1,1e400,7e308,2.5,18446744073709551615,8e308]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Value> v = Parse(c.in);
+    ASSERT_TRUE(v) << v.error().message;
+    EXPECT_EQ(Encode(*v), c.want);
+    EXPECT_EQ(Encode(*Parse(Encode(*v, 2))), c.want) << "the indented form reads back the same";
+  }
+
+  Result<Value> v = Parse("[1e400,-1e400,2e400,123456789012345678901234567890]");
+  ASSERT_TRUE(v) << v.error().message;
+  const Value::Array& a = *v->get_if<Value::Array>();
+  EXPECT_EQ(*a[0].get_if<double>(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(*a[1].get_if<double>(), -std::numeric_limits<double>::infinity());
+  EXPECT_NE(a[0], a[2]) << "two numbers beyond a double are told apart by their text";
+  EXPECT_EQ(*a[3].get_if<double>(), 1.2345678901234568e29);
+  EXPECT_TRUE(a[3].is_big_integer());
+  EXPECT_NE(a[3], Value(1.2345678901234568e29));
+  EXPECT_EQ(*Parse("2.5"), Value(2.5));
+  EXPECT_EQ(Parse("2.5")->number_text(), nullptr);
+  EXPECT_EQ(Encode(Value(std::numeric_limits<double>::infinity())), "null")
+      << "a computed infinity has no JSON form";
 }
 
 TEST(JsonParse, AcceptsNestingUpToTheLimit) {

@@ -40,6 +40,11 @@ struct Event {
   std::string Name;
 };
 
+struct Measure {
+  double Ratio = 0;
+  std::string Name;
+};
+
 inline constexpr std::string_view kNames[] = {"a", "b"};
 inline constexpr std::int64_t kCounts[] = {2048, 4096};
 
@@ -69,6 +74,14 @@ struct RecordTraits<toy::Toy> {
       Field("note", &toy::Toy::Note).Always().Format("uuid"),
       Field("tags", &toy::Toy::Tags),
       Field("timeout", &toy::Toy::Timeout),
+  };
+};
+
+template <>
+struct RecordTraits<toy::Measure> {
+  static constexpr auto kFields = std::tuple{
+      Field("name", &toy::Measure::Name),
+      Field("ratio", &toy::Measure::Ratio),
   };
 };
 
@@ -255,6 +268,10 @@ TEST(JsonRecord, ChecksIntegerRanges) {
       {"unsigned maximum", R"({"timeout":4294967295})", ""},
       {"negative for unsigned", R"({"timeout":-1})",
        R"(json: cannot decode "timeout": the number -1 is out of range for an unsigned 32-bit integer)"},
+      {"digits beyond 64 bits", R"({"big":-123456789012345678901234567890})",
+       R"(json: cannot decode "big": the number -123456789012345678901234567890 is out of range for a 64-bit integer)"},
+      {"beyond a double", R"({"count":1e400})",
+       R"(json: cannot decode "count": expected an integer, got the number 1e400)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,6 +286,38 @@ TEST(JsonRecord, ChecksIntegerRanges) {
       EXPECT_FALSE(t.Big.has_value());
       EXPECT_EQ(t.Timeout, 0u);
     }
+  }
+}
+
+TEST(JsonRecord, DoubleFieldRefusesNumbersBeyondItsRangeAndTheRestDecodes) {
+  struct Case {
+    const char* name;
+    const char* in;
+    std::string want_error;  // empty: accepted
+    double want_ratio;
+  };
+  const Case cases[] = {
+      {"above", R"({"ratio":1e400,"name":"n"})",
+       R"(json: cannot decode "ratio": the number 1e400 is out of range for a double)", 7},
+      {"below", R"({"ratio":-1.5E+999,"name":"n"})",
+       R"(json: cannot decode "ratio": the number -1.5E+999 is out of range for a double)", 7},
+      {"too small reads as zero", R"({"ratio":1e-400,"name":"n"})", "", 0},
+      {"digits beyond 64 bits", R"({"ratio":123456789012345678901234567890,"name":"n"})", "",
+       1.2345678901234568e29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toy::Measure m;
+    m.Ratio = 7;
+    Result<void> r = DecodeText(c.in, m);
+    if (c.want_error.empty()) {
+      EXPECT_TRUE(r) << r.error().message;
+    } else {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error().message, c.want_error);
+    }
+    EXPECT_EQ(m.Ratio, c.want_ratio);
+    EXPECT_EQ(m.Name, "n");
   }
 }
 

@@ -45,6 +45,8 @@ TEST(HostFile, LoadRewritesOnlyWhatCannotBeRead) {
        "r2", 7},
       {"a stray byte does not wipe the file", "{\"Region\":\"r\xff\",\"HTTPTimeout\":5}", "",
        "r\xEF\xBF\xBD", 5},
+      {"numbers beyond a double do not wipe the file",
+       R"({"Region":"r","Zzz":[1e400,-1e400,123456789012345678901234567890]})", "", "r", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +113,26 @@ TEST(HostFile, TokenWriteKeepsUnknownKeysInAscendingOrder) {
   }
 })");
   EXPECT_EQ(repo->IAMToken(), "Bearer NEW");
+  EXPECT_TRUE(files.errors.empty());
+}
+
+TEST(HostFile, TokenWriteKeepsEveryNumberAsItWasRead) {
+  ConfigFiles files;
+  files.WriteHost(R"({"Zzz":[1e400,-1E+400,123456789012345678901234567890,1e-400,)"
+                  R"(0.10000000000000000001,2.50],"IAMToken":"old"})");
+  auto repo = files.Open();
+  repo->SetIAMToken("Bearer NEW");
+  EXPECT_EQ(files.ReadHost(), R"({
+  "IAMToken": "Bearer NEW",
+  "Zzz": [
+    1e400,
+    -1E+400,
+    123456789012345678901234567890,
+    1e-400,
+    0.10000000000000000001,
+    2.5
+  ]
+})");
   EXPECT_TRUE(files.errors.empty());
 }
 
