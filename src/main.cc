@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -6,6 +7,9 @@
 #include "sdk/plugin/plugin.h"
 
 int main(int argc, char** argv) {
+  // A reader that has gone away makes a write fail, which is ignored; it must not end the run by a
+  // signal, so that the exit code stays the run's own.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     // Before anything is translated: the catalogue is built from the translated texts.
     plugin::i18n::InitAtStart();
