@@ -9,13 +9,9 @@ namespace models {
 std::string EncodeBase64(const Base64& value) { return platform::base64::Encode(value.bytes); }
 
 platform::Result<Base64> DecodeBase64(std::string_view text) {
-  // The shared decoder skips line breaks; in a JSON value they are refused like any other
-  // character outside the alphabet, so they are handed over as one.
-  std::string strict(text);
-  for (char& c : strict) {
-    if (c == '\r' || c == '\n') c = '!';
-  }
-  platform::Result<std::string> bytes = platform::base64::Decode(strict);
+  // In a JSON value a line break is a character outside the alphabet like any other.
+  platform::Result<std::string> bytes = platform::base64::Decode(
+      text, platform::base64::Alphabet::kStandard, platform::base64::LineBreaks::kRefused);
   if (!bytes) return bytes.error();
   return Base64{std::move(*bytes)};
 }
