@@ -125,7 +125,8 @@ class pluginContext : public PluginContext {
 std::int64_t VersionPart(const std::vector<std::string_view>& parts, std::size_t i) {
   if (i >= parts.size()) return 0;
   std::string_view part = parts[i];
-  if (!part.empty() && part[0] == '+') part.remove_prefix(1);
+  // One optional sign: "+-1" is no number.
+  if (part.size() > 1 && part[0] == '+' && part[1] != '-') part.remove_prefix(1);
   std::int64_t value = 0;
   const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
   if (ec != std::errc() || end != part.data() + part.size()) return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "sdk/cirrane/configuration/core_config/repository.h"
@@ -38,6 +39,7 @@ TEST(CompareVersion, PartsAreDecimalOrZero) {
       {"0.1.1.0", "0.1.1", 0}, {"0.1", "0.1.1", -1}, {"0.1.x", "0.1.0", 0},
       {"0.10.0", "0.9.9", 1},  {"", "0.1.1", -1},    {"0.2.0", "0.1.1", 1},
       {"+1", "1", 0},          {"-1", "0", -1},      {"99999999999999999999", "0", 0},
+      {"+-1", "0", 0},         {"1 ", "1", -1},      {"", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.left) + " vs " + c.right);
@@ -92,6 +94,95 @@ TEST(PluginContext, EnvironmentSettings) {
   EXPECT_FALSE(context->IsLoggedIn());
   EXPECT_EQ(context->PluginDirectory(), (files.dir.path() / "plugins" / "p").string());
   EXPECT_FALSE(fs::exists(files.dir.path() / "plugins")) << "the store is not loaded";
+}
+
+// Which setting comes from where: the environment only, the environment first, or the file only.
+TEST(PluginContext, EachSettingFromItsSource) {
+  using Get = std::function<std::string(const PluginContext&)>;
+  auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+  const Get cli = [](const PluginContext& c) { return c.CLIName(); };
+  const Get ns = [](const PluginContext& c) { return c.CommandNamespace(); };
+  const Get color = [](const PluginContext& c) { return c.ColorEnabled(); };
+  const Get trace = [](const PluginContext& c) { return c.Trace(); };
+  const Get timeout = [](const PluginContext& c) { return std::to_string(c.HTTPTimeout()); };
+  const Get version_check = [&](const PluginContext& c) { return flag(c.VersionCheckEnabled()); };
+  const Get account = [](const PluginContext& c) {
+    const auto a = c.CurrentAccount();
+    return a.GUID + "/" + a.Name + "/" + a.Owner;
+  };
+  const Get group = [](const PluginContext& c) {
+    const auto g = c.CurrentResourceGroup();
+    return g.GUID + "/" + g.Name + "/" + g.State + "/" + (g.Default ? "default" : "") + "/" +
+           g.QuotaID;
+  };
+  const Get region = [](const PluginContext& c) {
+    return c.CurrentRegion().TarnID + "/" + c.CurrentRegion().Name;
+  };
+  const std::string complete =
+      R"({"Trace":"/tmp/t.log","ColorEnabled":"true","HTTPTimeout":45,)"
+      R"("CheckCLIVersionDisabled":true,"Account":{"GUID":"a1","Name":"Ann","Owner":"o"},)"
+      R"("ResourceGroup":{"GUID":"g1","Name":"dev","State":"ACTIVE","Default":true,"QuotaID":"q"},)"
+      R"("Region":"us-south","RegionID":"r1","CloudType":"public"})";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> env;
+    std::string host;
+    Get get;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"CLI name only from the environment", {}, complete, cli, ""},
+      {"CLI name from the older variable",
+       {{"NIMBREL_CLI", ""}, {"CIRRANE_CLI", "cq"}},
+       complete,
+       cli,
+       "cq"},
+      {"namespace only from the environment", {}, complete, ns, ""},
+      {"namespace from the older variable",
+       {{"CIRRANE_PLUGIN_NAMESPACE", "vx-ng"}},
+       complete,
+       ns,
+       "vx-ng"},
+      {"colour from the environment first", {{"NIMBREL_COLOR", "false"}}, complete, color, "false"},
+      {"colour from the file", {}, complete, color, "true"},
+      {"trace from the environment first", {{"CIRRANE_TRACE", "true"}}, complete, trace, "true"},
+      {"trace from the file", {}, complete, trace, "/tmp/t.log"},
+      {"timeout from the file, not the environment",
+       {{"NIMBREL_HTTP_TIMEOUT", "5"}},
+       complete,
+       timeout,
+       "45"},
+      {"version check off in the file, whatever the environment",
+       {{"NIMBREL_VERSION_CHECK", "true"}},
+       complete,
+       version_check,
+       "false"},
+      {"version check on when the file does not say",
+       {{"NIMBREL_VERSION_CHECK", "false"}},
+       "{}",
+       version_check,
+       "true"},
+      {"account", {}, complete, account, "a1/Ann/o"},
+      {"resource group", {}, complete, group, "g1/dev/ACTIVE/default/q"},
+      {"region", {}, complete, region, "r1/us-south"},
+      {"nothing set", {}, "{}", account, "//"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::optional<std::string>> env;
+    for (const char* name :
+         {"NIMBREL_CLI", "CIRRANE_CLI", "NIMBREL_PLUGIN_NAMESPACE", "CIRRANE_PLUGIN_NAMESPACE",
+          "NIMBREL_COLOR", "CIRRANE_COLOR", "NIMBREL_TRACE", "CIRRANE_TRACE",
+          "NIMBREL_HTTP_TIMEOUT", "CIRRANE_HTTP_TIMEOUT", "NIMBREL_VERSION_CHECK",
+          "CIRRANE_VERSION_CHECK"}) {
+      env[name] = std::nullopt;
+    }
+    for (const auto& [name, value] : c.env) env[name] = value;
+    support::ScopedEnv vars(env);
+    Files files;
+    auto context = files.Context(c.host);
+    EXPECT_EQ(c.get(*context), c.want);
+  }
 }
 
 TEST(PluginContext, RefreshNeedsAnEndpointAndKeepsTokensOnFailure) {

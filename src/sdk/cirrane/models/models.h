@@ -36,10 +36,11 @@ struct QuotaFields {
   std::string GUID, Name;
   std::int64_t MemoryLimit = 0;
   std::int64_t InstanceMemoryLimit = 0;
-  int RoutesLimit = 0;
-  int ServicesLimit = 0;
+  // Word-sized: a limit beyond 32 bits is a value, not damage that rewrites the file.
+  std::int64_t RoutesLimit = 0;
+  std::int64_t ServicesLimit = 0;
   bool NonBasicServicesAllowed = false;
-  int AppInstanceLimit = 0;
+  std::int64_t AppInstanceLimit = 0;
   bool operator==(const QuotaFields&) const = default;
 };
 

@@ -17,7 +17,8 @@ inline constexpr const char* kCFCommunityRepoName = "CF-Community";
 inline constexpr const char* kCFCommunityRepoURL = "https://plugins.cloudfoundry.org";
 
 struct CFConfigData : DataInterface {
-  int ConfigVersion = 0;
+  // A word-sized integer: any other number, however large, is another format version.
+  std::int64_t ConfigVersion = 0;
   std::string Target, APIVersion, AuthorizationEndpoint, LoggregatorEndpoint, DopplerEndpoint,
       UaaEndpoint, RoutingAPIEndpoint, AccessToken, RefreshToken;
   std::string UAAOAuthClient, UAAOAuthClientSecret, SSHOAuthClient;

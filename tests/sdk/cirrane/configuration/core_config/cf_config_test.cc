@@ -81,6 +81,12 @@ TEST(CFFile, LoadRules) {
       {"another format version is ignored and kept",
        R"({"ConfigVersion":2,"Target":"x","APIVersion":"2","AccessToken":"bearer t"})", "", "",
        false},
+      {"a version beyond 32 bits is another version, not a damaged file",
+       R"({"ConfigVersion":4294967299,"Target":"x","APIVersion":"2"})", "", "", false},
+      {"quota limits beyond 32 bits are values",
+       R"({"ConfigVersion":3,"OrganizationFields":{"QuotaDefinition":{"total_routes":4294967296,)"
+       R"("total_services":-4294967296,"app_instance_limit":9223372036854775807}}})",
+       "", "", false},
       {"target without API version", R"({"ConfigVersion":3,"Target":"x"})", "", "x", false},
       {"target with API version", R"({"ConfigVersion":3,"Target":"x","APIVersion":"2"})", "", "x",
        true},
