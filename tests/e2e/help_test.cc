@@ -99,6 +99,30 @@ TEST(Help, CommandHelpIsPrintedWithTheHostsName) {
        "virtual server instance's network interfaces (default: 0)\n"
        "   --json             Format output in JSON\n"
        "\n"},
+      // The other double blank, in the middle of the usage line.
+      {{{"subnet-update", "--help"}},
+       "NAME:\n"
+       "subnet-update - Update a subnet\n"
+       "\n"
+       "USAGE:\n"
+       "nimbrel vx-ng subnet-update SUBNET_ID  [--name NEW_NAME] [--json]\n"
+       "\n"
+       "OPTIONS:\n"
+       "   --name value  New name of the subnet\n"
+       "   --json        Format output in JSON\n"
+       "\n"},
+      // Two bool flags in their declared order, json first.
+      {{{"instance-reboot", "--help"}},
+       "NAME:\n"
+       "instance-reboot - Reboot a server instance\n"
+       "\n"
+       "USAGE:\n"
+       "nimbrel vx-ng instance-reboot INSTANCE_ID [-f, --force] [--json]\n"
+       "\n"
+       "OPTIONS:\n"
+       "   --json       Format output in JSON\n"
+       "   --force, -f  Force the operation without confirmation\n"
+       "\n"},
       {{{"floating-ip-reserve", "--help"}},
        "NAME:\n"
        "floating-ip-reserve - Reserve a floating IP\n"
@@ -182,7 +206,7 @@ TEST(Help, VersionFlagPrintsTheApplicationVersion) {
 
 TEST(Help, NoCommandWordPrintsTheApplicationHelpListingEveryCommand) {
   for (const Invocation& run :
-       {Invocation{{}}, Invocation{{"help"}}, Invocation{{}, std::nullopt}}) {
+       {Invocation{{}}, Invocation{{"help"}}, Invocation{{"h"}}, Invocation{{}, std::nullopt}}) {
     SCOPED_TRACE(Joined(run.args) + (run.cli_name ? "" : " without NIMBREL_CLI"));
     auto r = RunPlugin(run);
     EXPECT_EQ(r.exit_code, 0);
