@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets/catalogue.h"
@@ -43,6 +45,92 @@ std::string MetadataText(const std::string& locale, const std::string& id) {
     json += c;
   }
   return json + "\"";
+}
+
+// The plug-in catalogue of `locale`: id to translation.
+std::map<std::string, std::string> PluginCatalogue(const std::string& locale) {
+  auto messages = platform::assets::ParseCatalogue(support::ReadFile(
+      fs::path(VELMORA_SOURCE_DIR) / "src/plugin/i18n/resources" / (locale + ".all.json")));
+  EXPECT_TRUE(messages.ok());
+  std::map<std::string, std::string> catalogue;
+  if (messages) {
+    for (const auto& m : *messages) catalogue[m.id] = m.translation;
+  }
+  return catalogue;
+}
+
+std::string Unquoted(const std::string& json) { return json.substr(1, json.size() - 2); }
+
+// A metadata document cut into the texts of its "Description" members (as written, escaped) and
+// everything else.
+struct Described {
+  std::string skeleton;
+  std::vector<std::string> descriptions;
+};
+
+Described SplitDescriptions(const std::string& json) {
+  constexpr std::string_view kKey = "\"Description\":\"";
+  Described d;
+  std::size_t at = 0;
+  for (std::size_t key; (key = json.find(kKey, at)) != std::string::npos;) {
+    const std::size_t begin = key + kKey.size();
+    std::size_t end = begin;
+    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+    d.skeleton += json.substr(at, begin - at);
+    d.descriptions.push_back(json.substr(begin, end - begin));
+    at = end;
+  }
+  d.skeleton += json.substr(at);
+  return d;
+}
+
+TEST(Locale, EveryLocaleTranslatesEachDescriptionFlagTextAndHelpHeading) {
+  const auto run = [](const std::string& locale, std::vector<std::string> args) {
+    support::TempHome home;
+    ConfigureLocale(home, locale);
+    home.env["NIMBREL_CLI"] = "nimbrel";
+    home.env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
+    home.env["LANG"] = "C";
+    return home.Run(args);
+  };
+  const Described english = SplitDescriptions(run("en_US", {"SendMetadata"}).out);
+  ASSERT_GT(english.descriptions.size(), 2u);
+  const std::map<std::string, std::string> ids = PluginCatalogue("en_US");
+  const std::string kNamespace = "Manage Nimbrel next generation Velmora (Beta)";
+
+  for (const char* locale :
+       {"de_DE", "es_ES", "fr_FR", "it_IT", "ja_JP", "ko_KR", "pt_BR", "zh_Hans", "zh_Hant"}) {
+    SCOPED_TRACE(locale);
+    const std::map<std::string, std::string> catalogue = PluginCatalogue(locale);
+    auto r = run(locale, {"SendMetadata"});
+    ASSERT_EQ(r.exit_code, 0);
+    const Described got = SplitDescriptions(r.out);
+    // Names, usage lines and every other member stay as they are in English.
+    EXPECT_EQ(got.skeleton, english.skeleton);
+    ASSERT_EQ(got.descriptions.size(), english.descriptions.size());
+    for (std::size_t i = 0; i < got.descriptions.size(); ++i) {
+      const std::string& en = english.descriptions[i];
+      SCOPED_TRACE(en);
+      // A text is its id, or an id ending in "--" followed by the name of the other flag.
+      std::string id = en;
+      for (const auto& [candidate, text] : ids) {
+        if (candidate.ends_with("--") && en.starts_with(Unquoted(MetadataText("en_US", candidate))))
+          id = candidate;
+      }
+      ASSERT_EQ(ids.count(id), 1u) << "no catalogue id for this text";
+      const std::string written_id = Unquoted(MetadataText("en_US", id));
+      EXPECT_EQ(got.descriptions[i],
+                Unquoted(MetadataText(locale, id)) + en.substr(written_id.size()));
+      if (en != kNamespace) EXPECT_NE(got.descriptions[i], en) << "shown in English";
+    }
+
+    auto help = run(locale, {"vpcs", "--help"});
+    const auto t = [&](const char* id) { return catalogue.at(id); };
+    EXPECT_EQ(help.out, t("NAME:") + "\nvpcs - " + t("List all VPCs") + "\n\n" + t("USAGE:") +
+                            "\nnimbrel vx-ng vpcs [--json]\n\n" + t("OPTIONS:") + "\n   --json  " +
+                            t("Format output in JSON") + "\n\n");
+    EXPECT_EQ(help.exit_code, 0);
+  }
 }
 
 TEST(Locale, AConfiguredLocaleWithoutACatalogueStopsBeforeAnyOutput) {
