@@ -126,11 +126,26 @@ std::string Encode(const Value& v, int indent) {
   return std::move(w).Take();
 }
 
+namespace {
+
+bool NeedsNoEscape(unsigned char b) {
+  return b >= 0x20 && b < 0x80 && b != '"' && b != '\\' && b != '<' && b != '>' && b != '&';
+}
+
+}  // namespace
+
 void AppendQuoted(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   std::size_t i = 0;
   while (i < s.size()) {
+    // Most text is plain ASCII: copy it in runs.
+    std::size_t plain = i;
+    while (plain < s.size() && NeedsNoEscape(static_cast<unsigned char>(s[plain]))) ++plain;
+    out.append(s, i, plain - i);
+    i = plain;
+    if (i == s.size()) break;
+
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
       switch (b) {
@@ -149,21 +164,10 @@ void AppendQuoted(std::string& out, std::string_view s) {
         case '\t':
           out += "\\t";
           break;
-        case '<':
-        case '>':
-        case '&':
+        default:  // "<", ">", "&" and the other control characters
           out += "\\u00";
           out += kHex[b >> 4];
           out += kHex[b & 0xF];
-          break;
-        default:
-          if (b < 0x20) {
-            out += "\\u00";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-          } else {
-            out += static_cast<char>(b);
-          }
       }
       ++i;
       continue;
