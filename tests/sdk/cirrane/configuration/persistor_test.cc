@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -117,6 +118,22 @@ TEST(WriteFileWhole, KeepsModesAndLinks) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path() / "real")) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// A file pointed at a device (say, to throw the host's writes away) is written into, never
+// replaced by a regular file.
+TEST(WriteFileWhole, WritesIntoADeviceInPlace) {
+  support::TempDir dir;
+  const fs::path device = dir.path() / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here";
+  }
+  const fs::path link = dir.path() / "config.json";
+  fs::create_symlink(device, link);
+  ASSERT_TRUE(WriteFileWhole(link.string(), "{}"));
+  ASSERT_TRUE(WriteFileWhole(device.string(), "{}"));
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 }  // namespace
