@@ -83,6 +83,18 @@ TEST(Help, CommandHelpIsPrintedWithTheHostsName) {
        "OPTIONS:\n"
        "   --json  Format output in JSON\n"
        "\n"},
+      // The host's name is put in as it stands: no format directive in it is read, and a
+      // placeholder in it is not replaced again.
+      {{{"images", "--help"}, "n%s%%d${COMMAND_NAME}"},
+       "NAME:\n"
+       "images - List all images in the region\n"
+       "\n"
+       "USAGE:\n"
+       "n%s%%d${COMMAND_NAME} vx-ng images [--json]\n"
+       "\n"
+       "OPTIONS:\n"
+       "   --json  Format output in JSON\n"
+       "\n"},
       {{{"instance-delete", "--help"}}, kInstanceDeleteHelp},
       // The int64 flag shows its default; the double blank of the usage line stays.
       {{{"instance-update", "--help"}},
