@@ -119,8 +119,12 @@ platform::Result<void> WriteFileWhole(const std::string& path, std::string_view 
   struct stat st;
   const bool existing = ::stat(target.c_str(), &st) == 0;
   if (existing && S_ISDIR(st.st_mode)) return SystemFailure("open", path, EISDIR).error;
-  // Only a regular file is replaced: a device (such as /dev/null) is written into.
-  if (existing && !S_ISREG(st.st_mode)) return WriteInPlace(path, target, content);
+  // Only a regular file that we may write is replaced: a device (such as /dev/null) is written
+  // into, and a file we may not write refuses as an in-place write would.
+  if (existing &&
+      (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return WriteInPlace(path, target, content);
+  }
 
   const auto slash = target.find_last_of('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);

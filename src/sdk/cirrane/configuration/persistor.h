@@ -45,7 +45,7 @@ class DiskPersistor : public Persistor {
 // Replaces the whole file at `path` with `content`: a temporary file in the same folder is
 // renamed over it, so a crash mid-write never leaves a truncated file. A new file gets mode 0600,
 // an existing one keeps its mode, and a symlink stays a symlink whose target is replaced. What is
-// not a regular file (a device) is written into in place.
+// not a regular file (a device) is written into in place, and a file we may not write is refused.
 platform::Result<void> WriteFileWhole(const std::string& path, std::string_view content);
 
 }  // namespace sdk::cirrane::configuration

@@ -93,6 +93,29 @@ TEST(DiskPersistorDeathTest, FileThatMayNotBeReadIsLeftAlone) {
   EXPECT_EQ(support::Mode(file), 0600u);
 }
 
+// Replacing through a temporary file needs only the folder's permission; a file its owner made
+// read-only must still refuse the write.
+TEST(WriteFileWholeDeathTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  support::TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  const fs::path file = dir.path() / "config.json";
+  support::WriteFile(file, "kept");
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  ::chmod(file.c_str(), 0400);
+  EXPECT_EXIT(
+      {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        auto written = WriteFileWhole(file.string(), "replaced");
+        std::_Exit(!written && written.error().message ==
+                                   "open " + file.string() + ": permission denied"
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(support::ReadFile(file), "kept");
+}
+
 TEST(WriteFileWhole, KeepsModesAndLinks) {
   support::TempDir dir;
   const fs::path fresh = dir.path() / "fresh";
