@@ -141,8 +141,12 @@ platform::Result<void> WriteFileWhole(const std::string& path, std::string_view 
   if (!WriteAll(fd, content)) return fail("write", errno);
   if (existing) {
     if (::fchmod(fd, st.st_mode & 07777) != 0) return fail("chmod", errno);
-    // Keeps the owner where we are allowed to; otherwise the file stays ours.
-    [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
+    // A replacement we may not give the file's owner would take the file from them.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return WriteInPlace(path, target, content);
+    }
   }
   if (::fsync(fd) != 0) return fail("write", errno);
   if (::close(fd) != 0) {

@@ -116,6 +116,27 @@ TEST(WriteFileWholeDeathTest, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(support::ReadFile(file), "kept");
 }
 
+// A file someone else owns but lets us write is written in place: it stays theirs.
+TEST(WriteFileWholeDeathTest, OtherOwnersFileKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  support::TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  const fs::path file = dir.path() / "config.json";
+  support::WriteFile(file, "old");
+  ::chmod(file.c_str(), 0666);
+  EXPECT_EXIT(
+      {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        std::_Exit(WriteFileWhole(file.string(), "new") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(support::ReadFile(file), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
 TEST(WriteFileWhole, KeepsModesAndLinks) {
   support::TempDir dir;
   const fs::path fresh = dir.path() / "fresh";
