@@ -69,6 +69,11 @@ TEST(DiskPersistor, FailuresAreReportedWithThePath) {
   EXPECT_NE(saved.error().message.find("no such file or directory"), std::string::npos);
 }
 
+// In a death test's child: gives up root for good, or ends the child with 3.
+void BecomeNobody() {
+  if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+}
+
 // Root reads every file, so the load runs in a child that gives up root first.
 TEST(DiskPersistorDeathTest, FileThatMayNotBeReadIsLeftAlone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
@@ -80,7 +85,7 @@ TEST(DiskPersistorDeathTest, FileThatMayNotBeReadIsLeftAlone) {
   ::chmod(file.c_str(), 0600);
   EXPECT_EXIT(
       {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        BecomeNobody();
         DiskPersistor persistor(file.string());
         Line line;
         auto loaded = persistor.Load(line);
@@ -105,7 +110,7 @@ TEST(WriteFileWholeDeathTest, ReadOnlyFileIsNotReplaced) {
   ::chmod(file.c_str(), 0400);
   EXPECT_EXIT(
       {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        BecomeNobody();
         auto written = WriteFileWhole(file.string(), "replaced");
         std::_Exit(!written && written.error().message ==
                                    "open " + file.string() + ": permission denied"
@@ -126,7 +131,7 @@ TEST(WriteFileWholeDeathTest, OtherOwnersFileKeepsItsOwner) {
   ::chmod(file.c_str(), 0666);
   EXPECT_EXIT(
       {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        BecomeNobody();
         std::_Exit(WriteFileWhole(file.string(), "new") ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
