@@ -4,6 +4,7 @@
 
 #include "plugin/i18n/i18n.h"
 #include "plugin/plugin.h"
+#include "sdk/cirrane/terminal/color.h"
 #include "sdk/plugin/plugin.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   // signal, so that the exit code stays the run's own.
   std::signal(SIGPIPE, SIG_IGN);
   try {
+    // Colours are decided once, at start, whatever the run changes later.
+    sdk::cirrane::terminal::InitColorSupport();
     // Before anything is translated: the catalogue is built from the translated texts.
     plugin::i18n::InitAtStart();
     plugin::TolvaCliPlugin tolva;
