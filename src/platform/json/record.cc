@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/unicode/fold.h"
+
 namespace platform::json {
 
 void DecodeState::Fail(std::string_view detail) {
@@ -25,36 +27,10 @@ DecodeState::Scope::Scope(DecodeState& state, std::size_t index)
   state_.path_ += '[' + std::to_string(index) + ']';
 }
 
-namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Simple case folding as far as it can reach the ASCII keys of our tables: besides the ASCII
-// letters, the Kelvin sign folds to "k" and the long s to "s".
-bool EqualFold(std::string_view key, std::string_view name) {
-  std::size_t j = 0;
-  for (char c : key) {
-    if (j >= name.size()) return false;
-    const char l = Lower(c);
-    if (l == 'k' && name.substr(j, 3) == "\xE2\x84\xAA") {
-      j += 3;
-    } else if (l == 's' && name.substr(j, 2) == "\xC5\xBF") {
-      j += 2;
-    } else if (Lower(name[j]) == l) {
-      ++j;
-    } else {
-      return false;
-    }
-  }
-  return j == name.size();
-}
-
-}  // namespace
-
 const Value* FindMember(const Value::Object& object, std::string_view key) {
   if (auto it = object.find(key); it != object.end()) return &it->second;
   for (const auto& [name, value] : object) {
-    if (EqualFold(key, name)) return &value;
+    if (unicode::EqualFold(key, name)) return &value;
   }
   return nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 #include "platform/unicode/utf8.h"
 
 namespace platform::unicode {
@@ -15,6 +17,27 @@ utf8proc_int32_t Next(std::string_view s, std::size_t& at) {
   return key;
 }
 
+// The code point's full case folding; at most three code points.
+utf8proc_ssize_t FullFold(utf8proc_int32_t cp, utf8proc_int32_t (&out)[4]) {
+  int boundclass = UTF8PROC_BOUNDCLASS_START;
+  return utf8proc_decompose_char(cp, out, 4, UTF8PROC_CASEFOLD, &boundclass);
+}
+
+// The one code point `cp` stands for under simple case folding. Where the full folding expands
+// (ẞ to "ss", İ to "i" and a dot), the simple one is the lower-case form only if that expands
+// alike: ẞ folds to ß, while İ folds to itself and not to "i".
+utf8proc_int32_t SimpleFold(utf8proc_int32_t cp) {
+  // ASCII without a table look-up.
+  if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp;
+  utf8proc_int32_t full[4];
+  const utf8proc_ssize_t n = FullFold(cp, full);
+  if (n == 1) return full[0];
+  const utf8proc_int32_t lower = utf8proc_tolower(cp);
+  if (lower == cp) return cp;
+  utf8proc_int32_t other[4];
+  return FullFold(lower, other) == n && std::equal(full, full + n, other) ? lower : cp;
+}
+
 }  // namespace
 
 bool EqualFold(std::string_view a, std::string_view b) {
@@ -22,11 +45,7 @@ bool EqualFold(std::string_view a, std::string_view b) {
   while (i < a.size() && j < b.size()) {
     const utf8proc_int32_t x = Next(a, i), y = Next(b, j);
     if (x == y) continue;
-    if (x < 0 || y < 0) return false;
-    // Two code points share a folding orbit when their upper or their lower forms agree.
-    if (utf8proc_toupper(x) != utf8proc_toupper(y) && utf8proc_tolower(x) != utf8proc_tolower(y)) {
-      return false;
-    }
+    if (x < 0 || y < 0 || SimpleFold(x) != SimpleFold(y)) return false;
   }
   return i == a.size() && j == b.size();
 }

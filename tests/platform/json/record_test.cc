@@ -201,6 +201,11 @@ TEST(JsonRecord, MatchesKeysExactlyElseWithoutRegardToCase) {
   EXPECT_EQ(t.Timeout, 3u);
   ASSERT_TRUE(t.Tags.has_value());
   EXPECT_EQ(*t.Tags, std::vector<std::string>{"x"});
+  // The dotted capital I and the dotless small i fold to no ASCII letter.
+  Toy dotted;
+  ASSERT_TRUE(DecodeText("{\"T\xC4\xB0MEOUT\":5,\"t\xC4\xB1meout\":6,\"B\xC4\xB1G\":7}", dotted));
+  EXPECT_EQ(dotted.Timeout, 0u);
+  EXPECT_FALSE(dotted.Big.has_value());
 }
 
 TEST(JsonRecord, WrongKindLeavesTheFieldAndDecodesTheRest) {
