@@ -6,6 +6,7 @@
 
 #include "platform/regex/regex.h"
 #include "platform/text/printf.h"
+#include "platform/unicode/fold.h"
 
 namespace models {
 namespace {
@@ -101,10 +102,7 @@ bool IsUuid(std::string_view text) { return detail::Matches(kUuidPattern, text);
 
 bool IsDateTimeText(std::string_view text) {
   if (text.size() < 4) return false;
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lower = platform::unicode::ToLower(text);
   const std::size_t first = lower.find('t');
   if (first == std::string::npos) return false;
   const std::string_view date = std::string_view(lower).substr(0, first);

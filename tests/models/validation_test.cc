@@ -213,6 +213,36 @@ TEST(Validate, DateTimeFormatOnTheWrittenText) {
   EXPECT_FALSE(models::Validate(key));
 }
 
+TEST(Validate, DateTimeFormatTexts) {
+  const models::Formats::Test test = models::DefaultFormats().Find(models::kFormatDateTime);
+  ASSERT_NE(test, nullptr);
+  const struct {
+    const char* text;
+    bool want;
+  } cases[] = {
+      {"2019-01-01T10:20:30Z", true},
+      {"2019-01-01t10:20:30z", true},
+      {"2019-01-01T10:20:30.123+02:00", true},
+      {"2020-02-29T23:59:59Z", true},
+      {"2019-02-29T00:00:00Z", false},
+      {"2019-01-01T24:00:00Z", false},
+      {"2019-01-01 10:20:30Z", false},
+      // One character of any kind stands before the fraction's digits.
+      {"2019-01-01T10:20:30\xC4\xB0"
+       "5Z",
+       true},
+      {"2019-01-01T10:20:30\xE2\x84\xAA"
+       "5Z",
+       true},
+      // The Kelvin sign lowers to k, which ends no time.
+      {"2019-01-01T10:20:30\xE2\x84\xAA", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(test(c.text), c.want);
+  }
+}
+
 TEST(Validate, FormatsAndGeneration) {
   const models::Formats none{};
   models::ResourceReference ref{.ID = "x"};
