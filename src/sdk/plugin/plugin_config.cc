@@ -1,10 +1,10 @@
 #include "sdk/plugin/plugin_config.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/json/writer.h"
+#include "platform/text/number.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/config_file.h"
 #include "sdk/i18n/i18n.h"
@@ -77,13 +77,8 @@ std::optional<std::int64_t> ToInt(const Value& v) {
 std::optional<double> ToFloat(const Value& v) {
   if (auto d = Number(v)) return d;
   const std::string* s = v.get_if<std::string>();
-  if (s == nullptr || s->empty()) return std::nullopt;
-  std::string_view text = *s;
-  if (text[0] == '+') text.remove_prefix(1);
-  double parsed = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return parsed;
+  if (s == nullptr) return std::nullopt;
+  return platform::text::ParseNumber<double>(*s);
 }
 
 template <class T, class Convert>

@@ -1,9 +1,10 @@
 #include "sdk/plugin/plugin_context.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/text/number.h"
+#include "platform/text/split.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "sdk/i18n/i18n.h"
@@ -124,29 +125,13 @@ class pluginContext : public PluginContext {
 
 std::int64_t VersionPart(const std::vector<std::string_view>& parts, std::size_t i) {
   if (i >= parts.size()) return 0;
-  std::string_view part = parts[i];
-  // One optional sign: "+-1" is no number.
-  if (part.size() > 1 && part[0] == '+' && part[1] != '-') part.remove_prefix(1);
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-  if (ec != std::errc() || end != part.data() + part.size()) return 0;
-  return value;
-}
-
-std::vector<std::string_view> SplitDots(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    if (dot == std::string_view::npos) return parts;
-    start = dot + 1;
-  }
+  return platform::text::ParseNumber<std::int64_t>(parts[i]).value_or(0);
 }
 
 }  // namespace
 
 int compareVersion(std::string_view left, std::string_view right) {
-  const auto l = SplitDots(left), r = SplitDots(right);
+  const auto l = platform::text::Split(left, '.'), r = platform::text::Split(right, '.');
   for (std::size_t i = 0; i < std::max(l.size(), r.size()); ++i) {
     const std::int64_t a = VersionPart(l, i), b = VersionPart(r, i);
     if (a != b) return a > b ? 1 : -1;

@@ -33,7 +33,7 @@ std::string ErrorText(const Converted<T>& c) {
 
 TEST(PluginConfig, Conversions) {
   Store store(
-      R"({"fl":"1.25","f":3.9,"neg":-3.9,"hex":"0x10","oct":"010","ten":"ten","yes":"True","one":1,)"
+      R"({"fl":"1.25","plus":"+2","pm":"+-1","f":3.9,"neg":-3.9,"hex":"0x10","oct":"010","ten":"ten","yes":"True","one":1,)"
       R"("half":2.5,"t":true,"null":null,"big":1e21,"tiny":1e-7,"list":["a",{}],)"
       R"("nums":[1,"2",3.5],"map":{"a":1,"b":"x"},"bad":{"a":[]}})");
   struct Case {
@@ -62,6 +62,11 @@ TEST(PluginConfig, Conversions) {
        ""},
       {"missing key takes the default", c.GetStringWithDefault("none", "d").value, "d"},
       {"float of text", std::to_string(c.GetFloat("fl").value), "1.250000"},
+      {"float of text with a plus", std::to_string(c.GetFloat("plus").value), "2.000000"},
+      {"float of text with two signs",
+       std::to_string(c.GetFloat("pm").value) + " " + ErrorText(c.GetFloat("pm")),
+       "0.000000 plugin config: invalid type of value for key 'pm', expected type float, but got "
+       "string"},
       {"float of a list", std::to_string(c.GetFloat("nums").value), "0.000000"},
       {"a bad element fails the list",
        std::to_string(c.GetStringSlice("list").value.size()) + " " +

@@ -4,6 +4,7 @@
 
 #include "platform/base64/base64.h"
 #include "platform/json/record.h"
+#include "platform/text/split.h"
 
 namespace platform::json {
 
@@ -79,13 +80,7 @@ std::optional<std::string> base64Decode(std::string_view text) {
 }
 
 std::optional<std::string> decodeAccessToken(std::string_view token) {
-  std::vector<std::string_view> parts;
-  for (size_t start = 0;;) {
-    const size_t dot = token.find('.', start);
-    parts.push_back(token.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
+  const std::vector<std::string_view> parts = platform::text::Split(token, '.');
   if (parts.size() < 3) return std::nullopt;
   std::string claims(parts[1]);
   if (claims.size() % 4 == 2) claims += "==";
