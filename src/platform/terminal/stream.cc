@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/os/path_error.h"
+
 namespace platform::terminal {
 
 Result<void> FdWriter::Write(std::string_view bytes) {
@@ -40,11 +42,7 @@ Result<void> FileWriter::Close() {
 
 Result<std::unique_ptr<FileWriter>> OpenForAppend(const std::string& path, unsigned mode) {
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, mode);
-  if (fd < 0) {
-    std::string reason = std::strerror(errno);
-    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
-    return MakeError("open " + path + ": " + reason);
-  }
+  if (fd < 0) return os::PathError("open", path, errno);
   return std::make_unique<FileWriter>(fd);
 }
 

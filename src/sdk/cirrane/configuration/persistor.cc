@@ -1,15 +1,13 @@
 #include "sdk/cirrane/configuration/persistor.h"
 
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
+#include "platform/os/path_error.h"
 #include "sdk/common/file_helpers/file_helpers.h"
 
 namespace sdk::cirrane::configuration {
@@ -23,11 +21,8 @@ struct Failure {
 // "open PATH: permission denied": the form in which these reach users after "configuration error:
 // ".
 Failure SystemFailure(const char* op, const std::string& path, int err) {
-  std::string text = std::strerror(err);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return {
-      platform::MakeError(fmt::format("{} {}: {}", op, path, text), platform::ErrorKind::kConfig),
-      err == EACCES || err == EPERM};
+  return {platform::os::PathError(op, path, err, platform::ErrorKind::kConfig),
+          err == EACCES || err == EPERM};
 }
 
 std::string DirName(const std::string& path) {

@@ -1,0 +1,18 @@
+#include "platform/os/path_error.h"
+
+#include <cstring>
+
+namespace platform::os {
+
+Error PathError(std::string_view op, std::string_view path, int err, ErrorKind kind) {
+  std::string reason = std::strerror(err);
+  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
+  std::string message(op);
+  message += ' ';
+  message += path;
+  message += ": ";
+  message += reason;
+  return MakeError(std::move(message), kind);
+}
+
+}  // namespace platform::os
