@@ -5,9 +5,9 @@
 
 #include "platform/cli/app.h"
 #include "platform/terminal/stream.h"
+#include "platform/text/split.h"
 #include "plugin/commands/commands.h"
 #include "plugin/metadata/metadata.h"
-#include "sdk/cirrane/env.h"
 #include "sdk/cirrane/trace/trace.h"
 
 namespace plugin {
@@ -39,10 +39,9 @@ void initCustomizedHelp(platform::cli::App& app, const sdk::plugin::PluginContex
 }
 
 // The trace variable wins; the host's setting counts only when it is empty.
+// The context's setting already puts the environment before the host file.
 void initTrace(const sdk::plugin::PluginContext& context) {
-  std::string setting = sdk::cirrane::EnvTrace.Get();
-  if (setting.empty()) setting = context.Trace();
-  sdk::cirrane::trace::SetTraceLogger(sdk::cirrane::trace::NewLogger(setting));
+  sdk::cirrane::trace::SetTraceLogger(sdk::cirrane::trace::NewLogger(context.Trace()));
 }
 
 void WriteTo(platform::terminal::Writer& writer, std::string_view text) {
@@ -78,12 +77,8 @@ int TolvaCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<s
 std::vector<std::string> RunArguments(const std::string& command_namespace,
                                       const std::vector<std::string>& args) {
   std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t blank; (blank = command_namespace.find(' ', start)) != std::string::npos;
-       start = blank + 1) {
-    out.push_back(command_namespace.substr(start, blank - start));
-  }
-  out.push_back(command_namespace.substr(start));
+  for (std::string_view word : platform::text::Split(command_namespace, ' '))
+    out.emplace_back(word);
   out.insert(out.end(), args.begin(), args.end());
   return out;
 }
