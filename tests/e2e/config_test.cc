@@ -80,7 +80,9 @@ TEST(ConfigFiles, FolderChoice) {
     }
     auto r = home.Run({"SendMetadata"});
     EXPECT_EQ(r.exit_code, 0);
-    if (!c.want.empty()) EXPECT_EQ(support::ReadFile(home.path() / c.want), FreshHostFile());
+    if (!c.want.empty()) {
+      EXPECT_EQ(support::ReadFile(home.path() / c.want), FreshHostFile());
+    }
     EXPECT_FALSE(fs::exists(home.path() / c.not_made));
   }
 }

@@ -26,8 +26,9 @@ TEST(Flag, NamesAndOneLineHelp) {
     EXPECT_EQ(c.flag.Names(), c.names);
     EXPECT_EQ(c.flag.HelpText(), c.help);
     for (const std::string& name : c.names) EXPECT_TRUE(c.flag.HasName(name));
-    if (c.names.size() > 1)
+    if (c.names.size() > 1) {
       EXPECT_FALSE(c.flag.HasName(c.flag.name));  // the joined text is no name
+    }
   }
 }
 

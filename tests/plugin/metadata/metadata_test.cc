@@ -23,7 +23,9 @@ TEST(Catalogue, IsSortedByteWiseWithEveryDeclaredCommandOnce) {
   std::set<std::string> held;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     held.insert(commands[i].name);
-    if (i > 0) EXPECT_LT(commands[i - 1].name, commands[i].name);
+    if (i > 0) {
+      EXPECT_LT(commands[i - 1].name, commands[i].name);
+    }
     EXPECT_EQ(commands[i].category, "vx-ng");
     EXPECT_EQ(commands[i].usage.rfind(zu::cliprefixZU() + commands[i].name, 0), 0u)
         << commands[i].usage;

@@ -39,7 +39,9 @@ TEST(IAMTokenInfo, ClaimsOrNothing) {
     const IAMTokenInfo info = NewIAMTokenInfo(c.token);
     EXPECT_EQ(info.UserEmail, c.want_email);
     EXPECT_EQ(info.Expiray.time.time_since_epoch().count(), c.want_exp);
-    if (c.want_email.empty()) EXPECT_EQ(info, IAMTokenInfo{});
+    if (c.want_email.empty()) {
+      EXPECT_EQ(info, IAMTokenInfo{});
+    }
   }
 }
 
