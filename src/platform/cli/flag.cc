@@ -1,14 +1,12 @@
 #include "platform/cli/flag.h"
 
+#include "platform/text/split.h"
+
 namespace platform::cli {
 
 std::vector<std::string> Flag::Names() const {
   std::vector<std::string> names;
-  std::string_view rest = name;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    std::string_view part = rest.substr(0, comma);
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  for (std::string_view part : text::Split(name, ',')) {
     while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
     while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
     if (!part.empty()) names.emplace_back(part);
