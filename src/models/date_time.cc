@@ -35,13 +35,6 @@ constexpr Civil CivilFromDays(std::int64_t z) {
   return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
-constexpr bool IsLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-constexpr unsigned DaysInMonth(std::int64_t y, unsigned m) {
-  constexpr std::array<unsigned, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
 // How a read form treats the digits after the seconds.
 enum class Fraction { kExactlySix, kExactlyThree, kAnyOrNone, kUpToNine };
 
@@ -133,6 +126,12 @@ bool ParseForm(std::string_view text, Fraction fraction, DateTime* out) {
 }
 
 }  // namespace
+
+unsigned DaysInMonth(std::int64_t year, unsigned month) {
+  constexpr std::array<unsigned, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 platform::Result<DateTime> ParseDateTime(std::string_view text) {
   if (text.empty()) return DateTime{.seconds = 0};

@@ -22,6 +22,9 @@ struct DateTime {
   friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
+// The days of `month` (1 .. 12) in the Gregorian `year`.
+unsigned DaysInMonth(std::int64_t year, unsigned month);
+
 // The empty text is the Unix epoch; otherwise the form with seconds, an optional fraction and "Z"
 // or a numeric offset.
 platform::Result<DateTime> ParseDateTime(std::string_view text);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "models/date_time.h"
 #include "platform/regex/regex.h"
 #include "platform/text/printf.h"
 #include "platform/unicode/fold.h"
@@ -92,10 +93,8 @@ bool IsDate(std::string_view s) {
   const int year = std::stoi(std::string(s.substr(0, 4)));
   const int month = TwoDigits(s, 5);
   const int day = TwoDigits(s, 8);
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+  return day <= static_cast<int>(DaysInMonth(year, static_cast<unsigned>(month)));
 }
 
 bool IsUuid(std::string_view text) { return detail::Matches(kUuidPattern, text); }
