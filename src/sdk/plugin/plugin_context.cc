@@ -1,6 +1,5 @@
 #include "sdk/plugin/plugin_context.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/text/number.h"
@@ -99,8 +98,8 @@ class pluginContext : public PluginContext {
   ::sdk::plugin::PluginConfig& PluginConfig() override { return *pluginConfig_; }
   std::string PluginDirectory() const override { return pluginPath_; }
   platform::Result<std::string> RefreshIAMToken() override {
-    const char* env = std::getenv("IAM_ENDPOINT");
-    const std::string endpoint = env && *env ? env : repository_->IAMEndpoint();
+    static const cirrane::Env kIAMEndpoint{"IAM_ENDPOINT"};
+    const std::string endpoint = envOrConfig(kIAMEndpoint, repository_->IAMEndpoint());
     if (endpoint.empty()) return platform::MakeError("IAM endpoint is not set");
     return RefreshUnavailable("IAM");
   }
