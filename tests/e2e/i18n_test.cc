@@ -121,7 +121,9 @@ TEST(Locale, EveryLocaleTranslatesEachDescriptionFlagTextAndHelpHeading) {
       const std::string written_id = Unquoted(MetadataText("en_US", id));
       EXPECT_EQ(got.descriptions[i],
                 Unquoted(MetadataText(locale, id)) + en.substr(written_id.size()));
-      if (en != kNamespace) EXPECT_NE(got.descriptions[i], en) << "shown in English";
+      if (en != kNamespace) {
+        EXPECT_NE(got.descriptions[i], en) << "shown in English";
+      }
     }
 
     auto help = run(locale, {"vpcs", "--help"});

@@ -163,7 +163,9 @@ TEST(NewLogger, ChoosesTheDestinationFromTheSetting) {
     NewLogger(c.setting)->Println("REQUEST:");
     EXPECT_EQ(capture.Release(), c.want_stderr ? "REQUEST:\n" : "");
     EXPECT_EQ(std::filesystem::exists(file), c.want_file);
-    if (c.want_file) EXPECT_EQ(support::ReadFile(file), "REQUEST:\n");
+    if (c.want_file) {
+      EXPECT_EQ(support::ReadFile(file), "REQUEST:\n");
+    }
   }
 }
 
