@@ -1,6 +1,7 @@
 #include "support/run.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,8 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -25,8 +27,13 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 RunResult Run(const RunOptions& options, const std::string& binary) {
+  // Long enough for any run on a loaded machine; only a hung child meets it.
+  constexpr auto kLimit = std::chrono::minutes(3);
+  // Writing to a child that has stopped reading must fail here, not end the test binary.
+  signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   Check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
+  if (options.stdout_closed) close(out[0]), out[0] = -1;
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -34,8 +41,15 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-    posix_spawn_file_actions_addclose(&actions, fd);
+    if (fd >= 0) posix_spawn_file_actions_addclose(&actions, fd);
   }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
   std::vector<std::string> argv_s{binary};
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
@@ -49,8 +63,9 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   envp.push_back(nullptr);
 
   pid_t pid;
-  int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -59,15 +74,25 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
     Check(false, "posix_spawn");
   }
 
-  signal(SIGPIPE, SIG_IGN);
   RunResult result;
   size_t written = 0;
   if (options.input.empty()) close(in[1]), in[1] = -1;
   std::string* sinks[] = {&result.out, &result.err};
-  int open_fds = 2;
+  int open_fds = out[0] >= 0 ? 2 : 1;
   pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+  const auto deadline = std::chrono::steady_clock::now() + kLimit;
+  bool killed = false;
   while (open_fds > 0) {
-    Check(poll(fds, 3, -1) >= 0 || errno == EINTR, "poll");
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 && !killed) {
+      ADD_FAILURE() << binary << " did not end within " << kLimit.count() << " minutes; killed";
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+    const int ready = poll(fds, 3, killed ? -1 : static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    Check(ready >= 0, "poll");
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       char buf[65536];
@@ -94,7 +119,8 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + result.signal;
   return result;
 }
 
@@ -113,11 +139,8 @@ TempDir::~TempDir() {
 
 TempHome::TempHome() {
   env = {
-      {"HOME", path().string()},
-      {"NIMBREL_HOME", path().string()},
-      {"PATH", "/usr/bin:/bin"},
-      {"LANG", "en_US.UTF-8"},
-      {"NIMBREL_COLOR", "false"},
+      {"HOME", path().string()}, {"NIMBREL_HOME", path().string()}, {"PATH", "/usr/bin:/bin"},
+      {"LANG", "en_US.UTF-8"},   {"NIMBREL_COLOR", "false"},
   };
 }
 

@@ -11,16 +11,21 @@ namespace support {
 struct RunResult {
   std::string out;
   std::string err;
-  int exit_code = -1;
+  int exit_code = -1;  // 128 plus the signal's number when a signal ended the child
+  int signal = 0;      // the signal that ended the child; 0 when it exited
 };
 
 struct RunOptions {
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // the whole environment of the child
   std::string input;                       // written to standard input, then closed
+  bool stdout_closed = false;              // the reader of standard output is gone already
 };
 
-// Runs `binary` (default: the built plug-in) and waits for it.
+// Runs `binary` (default: the built plug-in) and waits for it. The child starts with the
+// default action for SIGPIPE, as a shell would start it, whatever this process does with it.
+// A child that has not ended after a few minutes is killed and the test fails, so that a hung
+// run cannot hang the test binary.
 RunResult Run(const RunOptions& options, const std::string& binary = VELMORA_BINARY);
 
 // A fresh folder under the system's temporary folder, removed on destruction.
