@@ -95,16 +95,14 @@ bool KeepsText(double d, std::string_view text) {
   return !read || read != ReadDecimal(FormatDouble(d));
 }
 
-// The numbers too large for a double, which the parser refuses although they are valid JSON.
-// Each is replaced in the text by a zero of the same length ("0e000", so that error positions
-// stay true), and the Builder, counting the numbers as they come, puts the original back.
-struct Overflowed {
-  struct Number {
-    std::size_t place;  // among all the numbers of the text, from 0
-    std::string text;
-  };
-  std::vector<Number> numbers;  // by place
+// A number too large for a double, which the parser refuses although it is valid JSON. Each is
+// replaced in the text by a zero of the same length ("0e000", so that error positions stay true),
+// and the Builder, counting the numbers as they come, puts the original back.
+struct OverflowedNumber {
+  std::size_t place;  // among all the numbers of the text, from 0
+  std::string text;
 };
+using Overflowed = std::vector<OverflowedNumber>;  // by place
 
 // Builds a Value from the parser's events, iteratively, so deep input costs no stack.
 class Builder {
@@ -116,9 +114,8 @@ class Builder {
   bool number_integer(std::int64_t i) { return PutNumber(Value(i)); }
   bool number_unsigned(std::uint64_t u) { return PutNumber(Value(u)); }
   bool number_float(double d, const std::string& token) {
-    const std::vector<Overflowed::Number>& overflowed = overflowed_.numbers;
-    if (next_overflowed_ < overflowed.size() && overflowed[next_overflowed_].place == numbers_) {
-      const std::string& original = overflowed[next_overflowed_++].text;
+    if (next_overflowed_ < overflowed_.size() && overflowed_[next_overflowed_].place == numbers_) {
+      const std::string& original = overflowed_[next_overflowed_++].text;
       return PutNumber(
           Value::NumberWithText(original.front() == '-' ? -HUGE_VAL : HUGE_VAL, original));
     }
@@ -195,19 +192,13 @@ class Builder {
   std::string error_;
 };
 
+// The four hexadecimal digits at `at`, or -1.
 int HexValue(std::string_view s, std::size_t at) {
   if (at + 4 > s.size()) return -1;
-  int v = 0;
-  for (std::size_t i = at; i < at + 4; ++i) {
-    const char c = s[i];
-    const int d = c >= '0' && c <= '9'   ? c - '0'
-                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                         : -1;
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
-  return v;
+  unsigned v = 0;
+  const char* end = s.data() + at + 4;
+  const auto [stop, ec] = std::from_chars(s.data() + at, end, v, 16);
+  return ec == std::errc() && stop == end ? static_cast<int>(v) : -1;
 }
 
 // Valid JSON the parser would refuse, and a host file judged invalid is written anew, losing the
@@ -223,7 +214,7 @@ void Prepare(std::string& text, Overflowed& overflowed) {
         const std::size_t end = text.find_first_not_of("0123456789+-.eE", i);
         const std::size_t length = (end == text.npos ? text.size() : end) - i;
         if (Overflows(std::string_view(text).substr(i, length))) {
-          overflowed.numbers.push_back({numbers, text.substr(i, length)});
+          overflowed.push_back({numbers, text.substr(i, length)});
           text.replace(i, length, "0e" + std::string(length - 2, '0'));
         }
         ++numbers;

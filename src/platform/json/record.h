@@ -314,26 +314,21 @@ requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct Codec<I> {
   }
   static bool IsEmpty(I i) { return i == 0; }
   static Result<void> Read(const Value& v, I& out) {
-    using L = std::numeric_limits<I>;
-    if (const auto* i = v.get_if<std::int64_t>()) {
-      if (*i < static_cast<std::int64_t>(L::min()) ||
-          (*i > 0 && static_cast<std::uint64_t>(*i) > static_cast<std::uint64_t>(L::max()))) {
-        return MakeError(detail::OutOfRange(v, L::digits + L::is_signed, L::is_signed));
-      }
+    const auto* i = v.get_if<std::int64_t>();
+    const auto* u = v.get_if<std::uint64_t>();
+    if (i == nullptr && u == nullptr && !v.is_big_integer()) {
+      return MakeError(detail::KindMismatch("an integer", v));
+    }
+    if (i != nullptr && std::in_range<I>(*i)) {
       out = static_cast<I>(*i);
       return {};
     }
-    if (const auto* u = v.get_if<std::uint64_t>()) {
-      if (*u > static_cast<std::uint64_t>(L::max())) {
-        return MakeError(detail::OutOfRange(v, L::digits + L::is_signed, L::is_signed));
-      }
+    if (u != nullptr && std::in_range<I>(*u)) {
       out = static_cast<I>(*u);
       return {};
     }
-    if (v.is_big_integer()) {
-      return MakeError(detail::OutOfRange(v, L::digits + L::is_signed, L::is_signed));
-    }
-    return MakeError(detail::KindMismatch("an integer", v));
+    using L = std::numeric_limits<I>;
+    return MakeError(detail::OutOfRange(v, L::digits + L::is_signed, L::is_signed));
   }
 };
 

@@ -52,9 +52,6 @@ class Value {
   bool is_number() const {
     return kind() == Kind::kInt || kind() == Kind::kUint || kind() == Kind::kDouble;
   }
-  bool is_string() const { return kind() == Kind::kString; }
-  bool is_array() const { return kind() == Kind::kArray; }
-  bool is_object() const { return kind() == Kind::kObject; }
 
   // The held alternative, or nullptr: T is one of bool, std::int64_t, std::uint64_t, double,
   // std::string, Array, Object.
