@@ -1,5 +1,6 @@
 #include "platform/text/template.h"
 
+#include <optional>
 #include <utility>
 
 namespace platform::text {
@@ -24,8 +25,8 @@ bool ParseChain(std::string_view s, std::vector<std::string>& chain) {
   while (!s.empty()) {
     if (s.front() != '.') return false;
     s.remove_prefix(1);
-    std::size_t n = 0;
-    if (n >= s.size() || !IsIdentStart(s[n])) return false;
+    if (s.empty() || !IsIdentStart(s.front())) return false;
+    std::size_t n = 1;
     while (n < s.size() && IsIdentChar(s[n])) ++n;
     chain.emplace_back(s.substr(0, n));
     s.remove_prefix(n);
@@ -38,6 +39,34 @@ std::string ChainText(const std::vector<std::string>& chain) {
   std::string text;
   for (const std::string& part : chain) text += "." + part;
   return text;
+}
+
+// What follows `word` and a blank at the start of `action`, trimmed; nullopt without that word.
+std::optional<std::string_view> AfterKeyword(std::string_view action, std::string_view word) {
+  if (!action.starts_with(word) || action.size() == word.size() || !IsBlank(action[word.size()])) {
+    return std::nullopt;
+  }
+  return TrimBlanks(action.substr(word.size()));
+}
+
+// The name of the "{{.Name}}" placeholder at `start` (blanks and tabs inside the braces allowed)
+// and the position after its "}}"; nullopt when no placeholder starts there.
+std::optional<std::pair<std::string_view, std::size_t>> PlaceholderAt(std::string_view source,
+                                                                      std::size_t start) {
+  const auto skip_blanks = [&](std::size_t i) {
+    while (i < source.size() && (source[i] == ' ' || source[i] == '\t')) ++i;
+    return i;
+  };
+  std::size_t i = skip_blanks(start + 2);
+  if (i + 1 >= source.size() || source[i] != '.' || !IsIdentStart(source[i + 1])) {
+    return std::nullopt;
+  }
+  const std::size_t name_begin = ++i;
+  while (i < source.size() && IsIdentChar(source[i])) ++i;
+  const std::string_view name = source.substr(name_begin, i - name_begin);
+  i = skip_blanks(i);
+  if (source.substr(i, 2) != "}}") return std::nullopt;
+  return std::pair{name, i + 2};
 }
 
 }  // namespace
@@ -118,17 +147,15 @@ Result<Template> Template::Parse(std::string_view source) {
       open.pop_back();
       continue;
     }
-    Node node;
+    Node node{.kind = Node::Kind::kPrint};
     std::string_view pipe = action;
-    for (auto [word, kind] : {std::pair{std::string_view("with"), Node::Kind::kWith},
-                              std::pair{std::string_view("range"), Node::Kind::kRange}}) {
-      if (action.substr(0, word.size()) == word && action.size() > word.size() &&
-          IsBlank(action[word.size()])) {
-        node.kind = kind;
-        pipe = TrimBlanks(action.substr(word.size()));
-      }
+    if (auto with = AfterKeyword(action, "with")) {
+      node.kind = Node::Kind::kWith;
+      pipe = *with;
+    } else if (auto range = AfterKeyword(action, "range")) {
+      node.kind = Node::Kind::kRange;
+      pipe = *range;
     }
-    if (node.kind == Node::Kind::kText) node.kind = Node::Kind::kPrint;
     if (!ParseChain(pipe, node.chain)) {
       return MakeError("template: unsupported action {{" + std::string(action) + "}}");
     }
@@ -153,11 +180,8 @@ Result<Value> Resolve(const Value& dot, const std::vector<std::string>& chain) {
   return current;
 }
 
-}  // namespace
-
 // Runs the nodes on `dot`, appending to `out`.
-static Result<void> Run(const std::vector<Template::Node>& nodes, const Value& dot,
-                        std::string& out) {
+Result<void> Run(const std::vector<Template::Node>& nodes, const Value& dot, std::string& out) {
   using Kind = Template::Node::Kind;
   for (const Template::Node& node : nodes) {
     if (node.kind == Kind::kText) {
@@ -187,6 +211,8 @@ static Result<void> Run(const std::vector<Template::Node>& nodes, const Value& d
   return {};
 }
 
+}  // namespace
+
 Result<std::string> Template::Execute(const Value& data) const {
   std::string out;
   if (auto r = Run(*nodes_, data, out); !r) return r.error();
@@ -201,26 +227,16 @@ std::string Fill(std::string_view source, const Fields& fields) {
     const std::size_t start = source.find("{{", pos);
     if (start == std::string_view::npos) break;
     out.append(source.substr(pos, start - pos));
-    // Match "{{" blanks "." identifier blanks "}}".
-    std::size_t i = start + 2;
-    while (i < source.size() && (source[i] == ' ' || source[i] == '\t')) ++i;
-    std::size_t name_begin = i + 1, name_end = name_begin;
-    bool ok = i < source.size() && source[i] == '.' && name_begin < source.size() &&
-              IsIdentStart(source[name_begin]);
-    if (ok) {
-      while (name_end < source.size() && IsIdentChar(source[name_end])) ++name_end;
-      i = name_end;
-      while (i < source.size() && (source[i] == ' ' || source[i] == '\t')) ++i;
-      ok = source.substr(i, 2) == "}}";
-    }
-    if (!ok) {
+    const auto placeholder = PlaceholderAt(source, start);
+    if (!placeholder) {
       out += source[start];
       pos = start + 1;
       continue;
     }
-    auto it = fields.find(source.substr(name_begin, name_end - name_begin));
+    const auto& [name, end] = *placeholder;
+    auto it = fields.find(name);
     out += it == fields.end() ? kNoValue : std::string_view(it->second);
-    pos = i + 2;
+    pos = end;
   }
   if (pos < source.size()) out.append(source.substr(pos));
   return out;
