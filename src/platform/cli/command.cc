@@ -12,16 +12,6 @@ namespace {
 constexpr std::string_view kIncorrectUsage = "Incorrect Usage.";
 constexpr std::string_view kTwoForms = "Cannot use two forms of the same flag: ";
 
-std::optional<bool> ParseBool(std::string_view text) {
-  for (std::string_view yes : {"1", "t", "T", "TRUE", "true", "True"}) {
-    if (text == yes) return true;
-  }
-  for (std::string_view no : {"0", "f", "F", "FALSE", "false", "False"}) {
-    if (text == no) return false;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool Command::HasName(std::string_view word) const {
@@ -91,7 +81,7 @@ Result<Context> ParseCommandLine(const Command& command, const std::vector<std::
     if (!found) return MakeError(std::string(kIncorrectUsage));
     Context::Slot& slot = context.slots_[static_cast<std::size_t>(found - context.slots_.data())];
     if (slot.flag.kind == FlagKind::kBool) {
-      const std::optional<bool> flag = value ? ParseBool(*value) : std::optional<bool>(true);
+      const std::optional<bool> flag = value ? text::ParseBool(*value) : std::optional<bool>(true);
       if (!flag) return MakeError(std::string(kIncorrectUsage));
       slot.number = *flag ? 1 : 0;
     } else {

@@ -1,7 +1,8 @@
-// Reading a whole text as a decimal number.
+// Reading a whole text as a decimal number or a truth value.
 #pragma once
 
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -20,6 +21,18 @@ std::optional<N> ParseNumber(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// "1", "t", "T", "TRUE", "true", "True" and their counterparts "0", "f", ... "False"; nothing
+// else (no blanks, no other spelling) is a truth value.
+inline std::optional<bool> ParseBool(std::string_view text) {
+  for (std::string_view yes : {"1", "t", "T", "TRUE", "true", "True"}) {
+    if (text == yes) return true;
+  }
+  for (std::string_view no : {"0", "f", "F", "FALSE", "false", "False"}) {
+    if (text == no) return false;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform::text

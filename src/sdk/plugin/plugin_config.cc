@@ -1,5 +1,8 @@
 #include "sdk/plugin/plugin_config.h"
 
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,13 +50,7 @@ std::optional<bool> ToBool(const Value& v) {
   if (auto* b = v.get_if<bool>()) return *b;
   const std::string* s = v.get_if<std::string>();
   if (s == nullptr) return std::nullopt;
-  for (const char* yes : {"1", "t", "T", "TRUE", "true", "True"}) {
-    if (*s == yes) return true;
-  }
-  for (const char* no : {"0", "f", "F", "FALSE", "false", "False"}) {
-    if (*s == no) return false;
-  }
-  return std::nullopt;
+  return platform::text::ParseBool(*s);
 }
 
 std::optional<std::int64_t> ToInt(const Value& v) {
@@ -81,6 +78,13 @@ std::optional<double> ToFloat(const Value& v) {
   return platform::text::ParseNumber<double>(*s);
 }
 
+// The value itself when it holds a T.
+template <class T>
+std::optional<T> Held(const Value& v) {
+  if (const T* held = v.get_if<T>()) return *held;
+  return std::nullopt;
+}
+
 template <class T, class Convert>
 std::optional<std::vector<T>> ToList(const Value& v, Convert convert) {
   const Value::Array* array = v.get_if<Value::Array>();
@@ -90,6 +94,18 @@ std::optional<std::vector<T>> ToList(const Value& v, Convert convert) {
     std::optional<T> converted = convert(e);
     if (!converted) return std::nullopt;
     out.push_back(std::move(*converted));
+  }
+  return out;
+}
+
+std::optional<std::map<std::string, std::string>> ToTextMap(const Value& v) {
+  const Value::Object* object = v.get_if<Value::Object>();
+  if (object == nullptr) return std::nullopt;
+  std::map<std::string, std::string> out;
+  for (const auto& [name, member] : *object) {
+    std::optional<std::string> text = ToText(member);
+    if (!text) return std::nullopt;
+    out.emplace(name, std::move(*text));
   }
   return out;
 }
@@ -242,32 +258,14 @@ Converted<std::vector<double>> PluginConfig::GetFloatSlice(const std::string& ke
                 [](const Value& v) { return ToList<double>(v, ToFloat); });
 }
 Converted<Value::Array> PluginConfig::GetSlice(const std::string& key) const {
-  return Lookup(key, Value::Array{}, "[]any", [](const Value& v) -> std::optional<Value::Array> {
-    if (auto* array = v.get_if<Value::Array>()) return *array;
-    return std::nullopt;
-  });
+  return Lookup(key, Value::Array{}, "[]any", Held<Value::Array>);
 }
 Converted<Value::Object> PluginConfig::GetStringMap(const std::string& key) const {
-  return Lookup(key, Value::Object{}, "map[string]any",
-                [](const Value& v) -> std::optional<Value::Object> {
-                  if (auto* object = v.get_if<Value::Object>()) return *object;
-                  return std::nullopt;
-                });
+  return Lookup(key, Value::Object{}, "map[string]any", Held<Value::Object>);
 }
 Converted<std::map<std::string, std::string>> PluginConfig::GetStringMapString(
     const std::string& key) const {
-  return Lookup(key, std::map<std::string, std::string>{}, "map[string]string",
-                [](const Value& v) -> std::optional<std::map<std::string, std::string>> {
-                  const Value::Object* object = v.get_if<Value::Object>();
-                  if (object == nullptr) return std::nullopt;
-                  std::map<std::string, std::string> out;
-                  for (const auto& [name, member] : *object) {
-                    std::optional<std::string> text = ToText(member);
-                    if (!text) return std::nullopt;
-                    out.emplace(name, std::move(*text));
-                  }
-                  return out;
-                });
+  return Lookup(key, std::map<std::string, std::string>{}, "map[string]string", ToTextMap);
 }
 
 platform::Result<void> PluginConfig::Change(const std::function<void(Value::Object&)>& change) {
