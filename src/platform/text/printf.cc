@@ -151,7 +151,7 @@ std::string Quote(std::string_view text) {
   return out + "\"";
 }
 
-std::string FormatArgs(std::string_view format, std::span<const Arg> args) {
+std::string FormatArgs(std::string_view format, Args args) {
   std::string out;
   out.reserve(format.size());
   std::size_t next_arg = 0;

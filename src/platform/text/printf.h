@@ -62,16 +62,24 @@ class Arg {
   int bits_ = 0;
 };
 
-std::string FormatArgs(std::string_view format, std::span<const Arg> args);
+using Args = std::span<const Arg>;
+
+// Calls `f` with `args` as one list of arguments, which lives as long as the call.
+template <class F, class... A>
+decltype(auto) WithArgs(F&& f, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    return f(Args{});
+  } else {
+    const Arg list[] = {Arg(args)...};
+    return f(Args(list));
+  }
+}
+
+std::string FormatArgs(std::string_view format, Args args);
 
 template <class... A>
 std::string Sprintf(std::string_view format, const A&... args) {
-  if constexpr (sizeof...(A) == 0) {
-    return FormatArgs(format, {});
-  } else {
-    const Arg list[] = {Arg(args)...};
-    return FormatArgs(format, list);
-  }
+  return WithArgs([&](Args list) { return FormatArgs(format, list); }, args...);
 }
 
 // Double-quoted with backslash escapes for quotes, backslashes and non-printable characters

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,18 +15,8 @@
 
 namespace sdk::cirrane::terminal {
 
-using Args = std::span<const platform::text::Arg>;
-
-// Calls `f` with `args` as printf-style arguments.
-template <class F, class... A>
-decltype(auto) WithArgs(F&& f, const A&... args) {
-  if constexpr (sizeof...(A) == 0) {
-    return f(Args{});
-  } else {
-    const platform::text::Arg list[] = {platform::text::Arg(args)...};
-    return f(Args(list));
-  }
-}
+using platform::text::Args;
+using platform::text::WithArgs;
 
 // Say, Failed's message and Error take the message as a format only when arguments are given;
 // Warn and the prompting operations always read it as one. Each message is written at once.

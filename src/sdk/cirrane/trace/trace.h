@@ -8,12 +8,12 @@
 
 #include "platform/result.h"
 #include "platform/terminal/stream.h"
-#include "sdk/cirrane/terminal/ui.h"
+#include "platform/text/printf.h"
 
 namespace sdk::cirrane::trace {
 
-using terminal::Args;
-using terminal::WithArgs;
+using platform::text::Args;
+using platform::text::WithArgs;
 
 class Printer {
  public:
