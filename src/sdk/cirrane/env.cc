@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fmt/format.h>
-
 namespace sdk::cirrane {
 
 const Env EnvTrace{"NIMBREL_TRACE", "CIRRANE_TRACE"};
@@ -30,7 +28,7 @@ std::string Env::Get() const {
 platform::Result<void> Env::Set(const std::string& value) const {
   for (const char* name : names_) {
     if (setenv(name, value.c_str(), 1) != 0) {
-      return platform::MakeError(fmt::format("setenv {}: {}", name, std::strerror(errno)));
+      return platform::MakeError(std::string("setenv ") + name + ": " + std::strerror(errno));
     }
   }
   return {};
@@ -38,7 +36,7 @@ platform::Result<void> Env::Set(const std::string& value) const {
 
 std::string VersionType::String() const {
   if (Major == 0 && Minor == 0 && Build == 0) return "";
-  return fmt::format("{}.{}.{}", Major, Minor, Build);
+  return std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Build);
 }
 
 }  // namespace sdk::cirrane

@@ -1,7 +1,5 @@
 #include "sdk/i18n/i18n.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -94,13 +92,13 @@ std::map<std::string, std::string> supportedLocales(const platform::assets::Tabl
 platform::Result<void> loadAsset(const platform::assets::Table& table, std::string_view path) {
   auto bytes = table.Asset(path);
   if (!bytes) {
-    return platform::MakeError(
-        fmt::format("Could not load asset '{}': {}", path, bytes.error().message));
+    return platform::MakeError("Could not load asset '" + std::string(path) +
+                               "': " + bytes.error().message);
   }
   auto messages = platform::assets::ParseCatalogue(*bytes);
   if (!messages) {
-    return platform::MakeError(
-        fmt::format("Could not load translations '{}': {}", path, messages.error().message));
+    return platform::MakeError("Could not load translations '" + std::string(path) +
+                               "': " + messages.error().message);
   }
   AddMessages(LocaleOfPath(path), *messages);
   return {};
