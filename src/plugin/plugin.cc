@@ -8,12 +8,11 @@
 #include "platform/text/split.h"
 #include "plugin/commands/commands.h"
 #include "plugin/metadata/metadata.h"
+#include "plugin/metadata/zu/commands.h"
 #include "sdk/cirrane/trace/trace.h"
 
 namespace plugin {
 namespace {
-
-constexpr std::string_view kCommandNamePlaceholder = "${COMMAND_NAME}";
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
@@ -33,13 +32,13 @@ void initCustomizedHelp(platform::cli::App& app, const sdk::plugin::PluginContex
     auto result =
         previous([&](std::string_view text) { rendered.append(text); }, template_text, data);
     if (!result) return result;
-    out(ReplaceAll(std::move(rendered), kCommandNamePlaceholder, cli_name));
+    out(ReplaceAll(std::move(rendered), metadata::zu::kCommandNamePlaceholder, cli_name));
     return {};
   };
 }
 
-// The trace variable wins; the host's setting counts only when it is empty.
-// The context's setting already puts the environment before the host file.
+// The trace variable wins; the host's setting counts only when it is empty (the context's
+// setting puts them in that order).
 void initTrace(const sdk::plugin::PluginContext& context) {
   sdk::cirrane::trace::SetTraceLogger(sdk::cirrane::trace::NewLogger(context.Trace()));
 }
@@ -77,8 +76,9 @@ int TolvaCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<s
 std::vector<std::string> RunArguments(const std::string& command_namespace,
                                       const std::vector<std::string>& args) {
   std::vector<std::string> out;
-  for (std::string_view word : platform::text::Split(command_namespace, ' '))
+  for (std::string_view word : platform::text::Split(command_namespace, ' ')) {
     out.emplace_back(word);
+  }
   out.insert(out.end(), args.begin(), args.end());
   return out;
 }

@@ -241,7 +241,9 @@ constexpr CommandSpec kCommands[] = {
 
 }  // namespace
 
-std::string cliprefixZU() { return "${COMMAND_NAME} vx-ng "; }
+std::string cliprefixZU() {
+  return std::string(kCommandNamePlaceholder) + " " + std::string(kCategory) + " ";
+}
 
 std::span<const CommandSpec> CommandSpecs() { return kCommands; }
 

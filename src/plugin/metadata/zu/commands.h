@@ -50,7 +50,10 @@ struct CommandSpec {
 
 inline constexpr std::string_view kCategory = "vx-ng";
 
-// The text in front of every usage line; the help printer replaces the placeholder.
+// Stands for the host CLI's name in the usage lines until the help printer puts the name in.
+inline constexpr std::string_view kCommandNamePlaceholder = "${COMMAND_NAME}";
+
+// The text in front of every usage line: the placeholder and the category.
 std::string cliprefixZU();
 
 // The offered commands as declared, in no particular order.
