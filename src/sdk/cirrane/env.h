@@ -20,8 +20,6 @@ class Env {
   // Sets every name to `value`, stopping at the first that cannot be set.
   platform::Result<void> Set(const std::string& value) const;
 
-  const std::vector<const char*>& names() const { return names_; }
-
  private:
   std::vector<const char*> names_;
 };

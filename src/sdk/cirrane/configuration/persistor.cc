@@ -18,8 +18,8 @@ struct Failure {
   bool permission = false;
 };
 
-// "open PATH: permission denied": the form in which these reach users after "configuration error:
-// ".
+// "open PATH: permission denied", the form in which these reach users after "configuration
+// error: ".
 Failure SystemFailure(const char* op, const std::string& path, int err) {
   return {platform::os::PathError(op, path, err, platform::ErrorKind::kConfig),
           err == EACCES || err == EPERM};

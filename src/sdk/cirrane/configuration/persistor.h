@@ -36,8 +36,6 @@ class DiskPersistor : public Persistor {
   platform::Result<void> Load(DataInterface& data) override;
   platform::Result<void> Save(DataInterface& data) override;
 
-  const std::string& filePath() const { return filePath_; }
-
  private:
   std::string filePath_;
 };

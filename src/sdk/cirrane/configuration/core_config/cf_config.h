@@ -43,9 +43,9 @@ struct CFConfigData : DataInterface {
 // A fresh record: the "cf" client, and the community repository only when no file exists yet.
 CFConfigData NewCFConfigData(bool file_exists);
 
-class cfConfig : public configFile<CFConfigData> {
+class cfConfig : public ConfigFile<CFConfigData> {
  public:
-  using configFile::configFile;
+  using ConfigFile::ConfigFile;
 
   std::string APIEndpoint() const { return Get(&CFConfigData::Target); }
   std::string APIVersion() const { return Get(&CFConfigData::APIVersion); }

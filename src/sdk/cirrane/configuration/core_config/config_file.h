@@ -58,9 +58,9 @@ platform::Result<RawMap> UnmarshalRecord(std::string_view bytes, Data& data) {
 
 // `Data` is a DataInterface with a `raw` member and a `Stamp()` applied by ordinary writes.
 template <class Data>
-class configFile {
+class ConfigFile {
  public:
-  configFile(std::unique_ptr<Persistor> persistor, ErrorHandler onError, Data fresh = {})
+  ConfigFile(std::unique_ptr<Persistor> persistor, ErrorHandler onError, Data fresh = {})
       : data_(std::move(fresh)), persistor_(std::move(persistor)), onError_(std::move(onError)) {}
 
  protected:

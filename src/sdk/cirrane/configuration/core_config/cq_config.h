@@ -44,9 +44,9 @@ struct CQConfigData : DataInterface {
   void Stamp();
 };
 
-class cqConfig : public configFile<CQConfigData> {
+class cqConfig : public ConfigFile<CQConfigData> {
  public:
-  using configFile::configFile;
+  using ConfigFile::ConfigFile;
 
   std::string APIEndpoint() const { return Get(&CQConfigData::APIEndpoint); }
   std::string ConsoleEndpoint() const { return Get(&CQConfigData::ConsoleEndpoint); }

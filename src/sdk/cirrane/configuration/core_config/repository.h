@@ -51,6 +51,8 @@ class Repository : public cqConfig {
   void ClearSession();
 
  private:
+  // Takes the persistors by reference, so that the public constructor can still ask the Cloud
+  // Foundry one whether its file exists in the same argument list that hands it over.
   Repository(std::unique_ptr<Persistor>&& cf_persistor, std::unique_ptr<Persistor>&& cq_persistor,
              ErrorHandler onError, bool cf_exists);
 
