@@ -32,10 +32,8 @@ platform::Result<DateTime> ParseDateTime(std::string_view text);
 // Three fractional digits (truncated), then "Z" for a zero offset or the offset as +hh:mm.
 std::string FormatDateTime(const DateTime& value);
 
-}  // namespace models
-
-namespace models {
 inline constexpr char kDateTimeKind[] = "a date-time string";
+
 }  // namespace models
 
 // Always written, also under "left out when empty".

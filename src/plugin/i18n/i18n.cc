@@ -25,7 +25,8 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// Steps 2 and 3 of the choice: the detected locale, its first "-" made "_", lower-cased.
+// The locale with a catalogue that `detected` names, its first "-" read as "_" and letter case
+// ignored; a Chinese region gives the catalogue of its script.
 std::string_view supportedLocale(std::string_view detected) {
   std::string normalized(detected);
   if (auto dash = normalized.find('-'); dash != std::string::npos) normalized[dash] = '_';
@@ -39,7 +40,8 @@ std::string_view supportedLocale(std::string_view detected) {
   return {};
 }
 
-// Step 4: a language of exactly two letters against the first two of each locale.
+// The first locale whose first two letters are `language` (in any letter case), which must have
+// exactly two.
 std::string_view defaultLocaleForLang(std::string_view language) {
   const std::string lang = Lower(language);
   if (lang.size() != 2) return {};
@@ -50,7 +52,6 @@ std::string_view defaultLocaleForLang(std::string_view language) {
 }
 
 platform::Result<void> loadFromAsset(std::string_view locale) {
-  // Joined with the system's separator; the asset lookup takes either.
   const std::string path = std::string(kResourcesDir) + "/" + std::string(locale) + ".all.json";
   auto bytes = resources::Table().Asset(path);
   if (!bytes) return bytes.error();
