@@ -1,9 +1,8 @@
 // Buffers in place of the terminal's streams, and a UI over them with scripted answers.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/terminal/stream.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/cirrane/terminal/ui.h"
+#include "support/scoped_env.h"
 
 namespace support {
 
@@ -66,27 +66,23 @@ class FakeUi {
 // restores both variables and the decision when it goes.
 class ColorEnv {
  public:
-  explicit ColorEnv(const char* nimbrel, const char* cirrane = nullptr);
-  ~ColorEnv();
+  explicit ColorEnv(const char* nimbrel, const char* cirrane = nullptr) {
+    const auto value = [](const char* v) {
+      return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    env_.emplace(std::map<std::string, std::optional<std::string>>{
+        {"NIMBREL_COLOR", value(nimbrel)}, {"CIRRANE_COLOR", value(cirrane)}});
+    sdk::cirrane::terminal::InitColorSupport();
+  }
+  ~ColorEnv() {
+    env_.reset();  // the decision is taken again only once the variables are back
+    sdk::cirrane::terminal::InitColorSupport();
+  }
   ColorEnv(const ColorEnv&) = delete;
   ColorEnv& operator=(const ColorEnv&) = delete;
 
  private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  std::optional<ScopedEnv> env_;
 };
-
-inline ColorEnv::ColorEnv(const char* nimbrel, const char* cirrane) {
-  for (auto [name, value] : {std::pair{"NIMBREL_COLOR", nimbrel}, {"CIRRANE_COLOR", cirrane}}) {
-    const char* old = getenv(name);
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  sdk::cirrane::terminal::InitColorSupport();
-}
-
-inline ColorEnv::~ColorEnv() {
-  for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  sdk::cirrane::terminal::InitColorSupport();
-}
 
 }  // namespace support

@@ -100,6 +100,10 @@ TEST(Init, TranslatesThroughTheChosenCatalogue) {
 TEST(T, ReturnsAMissingIdUnfilledAndFillsFoundTemplates) {
   auto german = Init("de_DE", FakeDetector("", ""));
   ASSERT_TRUE(german.ok()) << german.error().message;
+  // Later tests in this binary translate through en_US again, even when a check here stops.
+  struct RestoreEnglish {
+    ~RestoreEnglish() { SetT(sdk::i18n::Translator("en_US")); }
+  } restore;
   SetT(*german);
   constexpr std::string_view kId = "Not logged in. Use '{{.Command}}' to log in.";
   std::string want;
@@ -116,7 +120,6 @@ TEST(T, ReturnsAMissingIdUnfilledAndFillsFoundTemplates) {
   EXPECT_EQ(T(kId), with("<no value>"));
   EXPECT_EQ(T("No such text for {{.Name}}", {{"Name", "Ada"}}), "No such text for {{.Name}}");
   EXPECT_EQ(T("No such text"), "No such text");
-  SetT(sdk::i18n::Translator("en_US"));
 }
 
 }  // namespace

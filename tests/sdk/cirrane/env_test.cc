@@ -4,43 +4,47 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <string>
+
+#include "support/scoped_env.h"
 
 namespace sdk::cirrane {
 namespace {
-
-// Sets the given variables (nullptr unsets) for one case and restores nothing: each case names
-// every variable it depends on.
-void SetAll(const std::map<const char*, const char*>& vars) {
-  for (const auto& [name, value] : vars) {
-    if (value) setenv(name, value, 1); else unsetenv(name);
-  }
-}
 
 TEST(Env, FirstNonEmptyNameWins) {
   struct Case {
     const char* name;
     const Env& env;
-    std::map<const char*, const char*> vars;
+    std::map<std::string, std::optional<std::string>> vars;  // nullopt: unset
     std::string want;
   };
   const Case cases[] = {
-      {"empty current name falls through", EnvTrace,
-       {{"NIMBREL_TRACE", ""}, {"CIRRANE_TRACE", "true"}}, "true"},
-      {"current name wins", EnvColor,
-       {{"NIMBREL_COLOR", "false"}, {"CIRRANE_COLOR", "true"}}, "false"},
-      {"older name alone", EnvHome, {{"NIMBREL_HOME", nullptr}, {"CIRRANE_HOME", "/h"}}, "/h"},
-      {"one name only", EnvConfigHome,
-       {{"NIMBREL_CONFIG_HOME", nullptr}, {"CIRRANE_CONFIG_HOME", "/c"}}, ""},
-      {"all unset", EnvCLIName, {{"NIMBREL_CLI", nullptr}, {"CIRRANE_CLI", nullptr}}, ""},
+      {"empty current name falls through",
+       EnvTrace,
+       {{"NIMBREL_TRACE", ""}, {"CIRRANE_TRACE", "true"}},
+       "true"},
+      {"current name wins",
+       EnvColor,
+       {{"NIMBREL_COLOR", "false"}, {"CIRRANE_COLOR", "true"}},
+       "false"},
+      {"older name alone", EnvHome, {{"NIMBREL_HOME", std::nullopt}, {"CIRRANE_HOME", "/h"}}, "/h"},
+      {"one name only",
+       EnvConfigHome,
+       {{"NIMBREL_CONFIG_HOME", std::nullopt}, {"CIRRANE_CONFIG_HOME", "/c"}},
+       ""},
+      {"all unset", EnvCLIName, {{"NIMBREL_CLI", std::nullopt}, {"CIRRANE_CLI", std::nullopt}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetAll(c.vars);
+    support::ScopedEnv env(c.vars);
     EXPECT_EQ(c.env.Get(), c.want);
   }
 }
 
 TEST(Env, SetWritesEveryName) {
+  support::ScopedEnv saved(
+      {{"NIMBREL_ANALYTICS", std::nullopt}, {"CIRRANE_ANALYTICS", std::nullopt}});
   ASSERT_TRUE(EnvAnalytics.Set("on"));
   EXPECT_STREQ(std::getenv("NIMBREL_ANALYTICS"), "on");
   EXPECT_STREQ(std::getenv("CIRRANE_ANALYTICS"), "on");
