@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/catalogue.h"
+#include "support/catalogue.h"
 #include "support/run.h"
 
 namespace {
@@ -241,18 +241,7 @@ TEST(Help, FlagsMayStandAmongPositionalArgumentsAndHelpNeedsNoLogin) {
 
 // The plug-in catalogue's text for `id` in `locale`.
 std::string Translated(const std::string& locale, const std::string& id) {
-  auto messages = platform::assets::ParseCatalogue(
-      support::ReadFile(std::filesystem::path(VELMORA_SOURCE_DIR) / "src/plugin/i18n/resources" /
-                        (locale + ".all.json")));
-  if (!messages) {
-    ADD_FAILURE() << messages.error().message;
-    return id;
-  }
-  for (const auto& m : *messages) {
-    if (m.id == id) return m.translation;
-  }
-  ADD_FAILURE() << id << " is not in " << locale;
-  return id;
+  return support::SourceText("plugin/i18n/resources", locale, id);
 }
 
 TEST(Help, LabelsDescriptionsAndFlagTextsFollowTheLocaleWhileUsageLinesDoNot) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/assets/catalogue.h"
+#include "support/catalogue.h"
 #include "support/run.h"
 
 namespace {
@@ -23,24 +23,10 @@ void ConfigureLocale(support::TempHome& home, const std::string& locale) {
     support::WriteFile(config / "config.json", R"({"Locale":")" + locale + R"("})");
 }
 
-// The text for `id` in the catalogue source of `locale` under src/`dir`.
-std::string CatalogueText(const std::string& dir, const std::string& locale,
-                          const std::string& id) {
-  auto messages = platform::assets::ParseCatalogue(
-      support::ReadFile(fs::path(VELMORA_SOURCE_DIR) / "src" / dir / (locale + ".all.json")));
-  EXPECT_TRUE(messages.ok());
-  if (!messages) return "";
-  for (const auto& m : *messages) {
-    if (m.id == id) return m.translation;
-  }
-  ADD_FAILURE() << id << " is not in " << dir << " " << locale;
-  return "";
-}
-
 // The plug-in catalogue's text for `id` in `locale`, as the metadata document writes it.
 std::string MetadataText(const std::string& locale, const std::string& id) {
   std::string json = "\"";
-  for (char c : CatalogueText("plugin/i18n/resources", locale, id)) {
+  for (char c : support::SourceText("plugin/i18n/resources", locale, id)) {
     if (c == '"' || c == '\\') json += '\\';
     json += c;
   }
@@ -49,12 +35,9 @@ std::string MetadataText(const std::string& locale, const std::string& id) {
 
 // The plug-in catalogue of `locale`: id to translation.
 std::map<std::string, std::string> PluginCatalogue(const std::string& locale) {
-  auto messages = platform::assets::ParseCatalogue(support::ReadFile(
-      fs::path(VELMORA_SOURCE_DIR) / "src/plugin/i18n/resources" / (locale + ".all.json")));
-  EXPECT_TRUE(messages.ok());
   std::map<std::string, std::string> catalogue;
-  if (messages) {
-    for (const auto& m : *messages) catalogue[m.id] = m.translation;
+  for (const auto& m : support::SourceCatalogue("plugin/i18n/resources", locale)) {
+    catalogue[m.id] = m.translation;
   }
   return catalogue;
 }
@@ -216,14 +199,15 @@ TEST(Locale, TheSdkTextsFollowOnlyTheConfiguredLocale) {
     home.env["NIMBREL_TRACE"] = trace;
     auto r = home.Run({"help", "vpcs"});
     EXPECT_EQ(r.exit_code, 0);
-    std::string sdk = CatalogueText("sdk/i18n/resources", c.want_sdk,
-                                    "An error occurred when creating log file '{{.Path}}':\n"
-                                    "{{.Error}}\n\n");
+    std::string sdk = support::SourceText("sdk/i18n/resources", c.want_sdk,
+                                          "An error occurred when creating log file '{{.Path}}':\n"
+                                          "{{.Error}}\n\n");
     sdk = sdk.substr(0, sdk.find("{{.Error}}"));
     sdk.replace(sdk.find("{{.Path}}"), 9, trace);
     EXPECT_EQ(r.err.substr(0, sdk.size()), sdk);
-    EXPECT_NE(r.out.find(CatalogueText("plugin/i18n/resources", c.want_plugin, "List all VPCs")),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(support::SourceText("plugin/i18n/resources", c.want_plugin, "List all VPCs")),
+        std::string::npos)
         << r.out;
   }
 }

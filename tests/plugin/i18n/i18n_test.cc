@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/assets/catalogue.h"
-#include "support/run.h"
+#include "support/catalogue.h"
 
 namespace plugin::i18n {
 namespace {
@@ -22,10 +22,7 @@ class FakeDetector : public detection::Detector {
 };
 
 std::vector<platform::assets::Message> SourceCatalogue(const std::string& locale) {
-  auto messages = platform::assets::ParseCatalogue(support::ReadFile(
-      std::string(VELMORA_SOURCE_DIR) + "/src/plugin/i18n/resources/" + locale + ".all.json"));
-  EXPECT_TRUE(messages.ok());
-  return messages ? *messages : std::vector<platform::assets::Message>{};
+  return support::SourceCatalogue("plugin/i18n/resources", locale);
 }
 
 TEST(DetermineLocale, PrefersTheConfiguredThenTheDetectedLocaleThenItsLanguage) {
@@ -106,10 +103,7 @@ TEST(T, ReturnsAMissingIdUnfilledAndFillsFoundTemplates) {
   } restore;
   SetT(*german);
   constexpr std::string_view kId = "Not logged in. Use '{{.Command}}' to log in.";
-  std::string want;
-  for (const auto& m : SourceCatalogue("de_DE")) {
-    if (m.id == kId) want = m.translation;
-  }
+  const std::string want = support::SourceText("plugin/i18n/resources", "de_DE", kId);
   ASSERT_NE(want.find("{{.Command}}"), std::string::npos);
   auto with = [&](std::string_view value) {
     std::string text = want;

@@ -7,22 +7,14 @@
 
 #include "platform/assets/catalogue.h"
 #include "sdk/resources/resources.h"
-#include "support/run.h"
+#include "support/catalogue.h"
 
 namespace sdk::i18n {
 namespace {
 
-// The text of `id` in the catalogue source of `locale`.
+// The text of `id` in the SDK's catalogue source of `locale`.
 std::string SourceText(const std::string& locale, std::string_view id) {
-  auto messages = platform::assets::ParseCatalogue(support::ReadFile(
-      std::string(VELMORA_SOURCE_DIR) + "/src/sdk/i18n/resources/" + locale + ".all.json"));
-  EXPECT_TRUE(messages.ok());
-  if (!messages) return "";
-  for (const auto& m : *messages) {
-    if (m.id == id) return m.translation;
-  }
-  ADD_FAILURE() << "no " << id << " in " << locale;
-  return "";
+  return support::SourceText("sdk/i18n/resources", locale, id);
 }
 
 TEST(Tfunc, PicksTheFirstSourceThatACatalogueServes) {
