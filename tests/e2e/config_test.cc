@@ -7,26 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/fixtures.h"
 #include "support/run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string FreshHostFile() {
-  return support::ReadFile(
-      fs::path(VELMORA_SOURCE_DIR) /
-      "tests/sdk/cirrane/configuration/core_config/testdata/fresh_config.json");
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "missing: " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
+using support::FreshHostFile;
+using support::Replace;
 
 TEST(ConfigFiles, FreshHomeGetsThePrivateDefaultFile) {
   support::TempHome home;

@@ -3,22 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "platform/json/writer.h"
+#include "support/run.h"
 
 namespace platform::json {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // The public conformance corpus: y_ must parse, n_ must be refused, i_ may go either way but
 // must come back with a result.
@@ -30,7 +22,7 @@ TEST(JsonParse, FollowsTheConformanceCorpus) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
-    Result<Value> v = Parse(ReadFile(entry.path()));
+    Result<Value> v = Parse(support::ReadFile(entry.path()));
     if (name.starts_with("y_")) {
       saw[0] = true;
       EXPECT_TRUE(v) << v.error().message;

@@ -8,25 +8,13 @@
 #include <vector>
 
 #include "sdk/cirrane/configuration/core_config/repository.h"
+#include "support/fixtures.h"
 #include "support/run.h"
 
 namespace sdk::cirrane::configuration::core_config::testing {
 
-inline std::string FreshHostFile() {
-  return support::ReadFile(
-      std::filesystem::path(VELMORA_SOURCE_DIR) /
-      "tests/sdk/cirrane/configuration/core_config/testdata/fresh_config.json");
-}
-
-// `text` with the first `from` replaced by `to`; fails the test when `from` is missing.
-inline std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "missing: " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
+using support::FreshHostFile;
+using support::Replace;
 
 class ConfigFiles {
  public:
