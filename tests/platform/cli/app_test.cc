@@ -316,6 +316,7 @@ TEST(App, ReplaceableHelpPrinterServesEveryHelp) {
 TEST(App, ProgramNameAloneOrAbsent) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+    SCOPED_TRACE(args.empty() ? "no words" : "an empty program name");
     ToyApp toy;
     std::string out;
     EXPECT_EQ(toy.app.Run(

@@ -12,6 +12,11 @@
 namespace platform::terminal {
 namespace {
 
+bool SlaveEchoes(int slave) {
+  termios state;
+  return tcgetattr(slave, &state) == 0 && (state.c_lflag & ECHO) != 0;
+}
+
 // A pseudo-terminal whose slave side stands in for the user's console.
 class Pty : public ::testing::Test {
  protected:
@@ -20,10 +25,7 @@ class Pty : public ::testing::Test {
     close(master_);
     close(slave_);
   }
-  bool Echoes() const {
-    termios state;
-    return tcgetattr(slave_, &state) == 0 && (state.c_lflag & ECHO) != 0;
-  }
+  bool Echoes() const { return SlaveEchoes(slave_); }
 
   int master_ = -1;
   int slave_ = -1;
@@ -31,22 +33,19 @@ class Pty : public ::testing::Test {
 
 // Runs ReadHiddenLine in a child and waits until it has switched the echo off, so that what
 // the test types next meets the console in the state the user would meet.
-pid_t StartReader(int slave, int result_fd, bool (*echoes)(int)) {
+pid_t StartReader(int slave, int result_fd) {
   pid_t child = fork();
   if (child == 0) {
+    // A reader that never gets its line (the test stopped early) must not outlive the test run.
+    alarm(60);
     Result<std::string> line = ReadHiddenLine(slave);
     const std::string out = line ? "ok:" + *line : "error:" + line.error().message;
     (void)!write(result_fd, out.data(), out.size());
     _exit(0);
   }
   // Bounded, so that a reader that never gets that far fails the test instead of hanging it.
-  for (int i = 0; i < 10000 && child > 0 && echoes(slave); ++i) usleep(1000);
+  for (int i = 0; i < 10000 && child > 0 && SlaveEchoes(slave); ++i) usleep(1000);
   return child;
-}
-
-bool SlaveEchoes(int slave) {
-  termios state;
-  return tcgetattr(slave, &state) == 0 && (state.c_lflag & ECHO) != 0;
 }
 
 TEST_F(Pty, ReadsALineWithoutEchoAndRestoresTheConsole) {
@@ -54,7 +53,7 @@ TEST_F(Pty, ReadsALineWithoutEchoAndRestoresTheConsole) {
   ASSERT_TRUE(Echoes());
   int result[2];
   ASSERT_EQ(pipe(result), 0);
-  const pid_t child = StartReader(slave_, result[1], SlaveEchoes);
+  const pid_t child = StartReader(slave_, result[1]);
   ASSERT_GT(child, 0);
   close(result[1]);
   ASSERT_FALSE(Echoes()) << "the reader never switched the echo off";
@@ -83,7 +82,7 @@ TEST_F(Pty, InterruptRestoresTheConsoleAndExitsWithTwo) {
   int result[2];
   ASSERT_EQ(pipe(result), 0);
   // The echo goes off only after the interrupt handler is in place.
-  const pid_t child = StartReader(slave_, result[1], SlaveEchoes);
+  const pid_t child = StartReader(slave_, result[1]);
   ASSERT_GT(child, 0);
   close(result[1]);
   close(result[0]);

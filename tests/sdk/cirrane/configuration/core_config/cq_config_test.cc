@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "config_files.h"
@@ -51,7 +52,11 @@ TEST(HostFile, LoadRewritesOnlyWhatCannotBeRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConfigFiles files;
-    if (c.initial) files.WriteHost(*c.initial);
+    if (c.initial) {
+      files.WriteHost(*c.initial);
+      // A mode of its own rather than this process's umask, so that keeping it shows.
+      std::filesystem::permissions(files.host(), std::filesystem::perms(0644));
+    }
     auto repo = files.Open();
     EXPECT_EQ(repo->CurrentRegion().Name, c.want_region);
     EXPECT_EQ(repo->HTTPTimeout(), c.want_timeout);
