@@ -19,17 +19,18 @@ using platform::Error;
 using platform::MakeError;
 using platform::Result;
 
-// A refused answer: the error a NoLoop prompt returns and the SDK text shown before asking again.
+// A refused answer: the error a NoLoop prompt returns and the SDK text that a single-value prompt
+// shows before asking again (a choice prompt always shows the range of numbers instead).
 struct Refusal {
   std::string_view error;
-  std::string_view hint;  // empty: the hint is the error's own text
+  std::string_view hint;
 };
 
 constexpr Refusal kEmpty{kErrInputEmpty, "Please enter value."};
 constexpr Refusal kNotNumber{kErrInputNotNumber, "Please enter a valid number."};
 constexpr Refusal kNotFloat{kErrInputNotFloatNumber, "Please enter a valid floating number."};
 constexpr Refusal kNotBool{kErrInputNotBool, "Please enter 'y', 'n', 'yes' or 'no'."};
-constexpr Refusal kOutOfRange{kErrInputOutOfRange, ""};
+constexpr Refusal kOutOfRange{kErrInputOutOfRange, ""};  // only choice prompts refuse so
 
 // Parses `answer` into `out`; the refusal when it does not fit the kind.
 template <class V>
@@ -96,17 +97,18 @@ constexpr std::string_view KindName() {
   return "";
 }
 
-// Calls `f` with the value that `holder` holds when it is of a kind that Destination names.
+// Calls `f` with the value that `holder` holds when its kind is one of `Kinds`, the kinds of
+// Destination (passed as a null pointer of that type); false when it holds another.
 template <class F, class... Kinds>
 bool WithHeld(std::any& holder, F& f, std::variant<Kinds*...>*) {
   const auto try_kind = [&]<class V>(V*) {
-    if constexpr (std::is_same_v<V, std::any>) {
-      return false;
-    } else {
-      V* value = std::any_cast<V>(&holder);
-      if (value != nullptr) f(*value);
-      return value != nullptr;
+    if constexpr (!std::is_same_v<V, std::any>) {
+      if (V* value = std::any_cast<V>(&holder)) {
+        f(*value);
+        return true;
+      }
     }
+    return false;
   };
   return (try_kind(static_cast<Kinds*>(nullptr)) || ...);
 }
@@ -114,22 +116,46 @@ bool WithHeld(std::any& holder, F& f, std::variant<Kinds*...>*) {
 // Calls `f` with the variable that an answer fills: the destination itself, or the value that
 // a std::any holds. False when a std::any holds a kind that no prompt fills.
 template <class F>
-bool WithTarget(std::any& holder, F&& f) {
-  return WithHeld(holder, f, static_cast<Destination*>(nullptr));
-}
-
-template <class F>
 bool WithTarget(Destination destination, F&& f) {
   return std::visit(
       [&]<class V>(V* target) {
         if constexpr (std::is_same_v<V, std::any>) {
-          return WithTarget(*target, f);
+          return WithHeld(*target, f, static_cast<Destination*>(nullptr));
         } else {
           f(*target);
           return true;
         }
       },
       destination);
+}
+
+// Why an answer is refused: the error a NoLoop prompt returns and the hint shown before asking
+// again.
+struct Refused {
+  Error error;
+  std::string hint;
+};
+
+Refused Refuse(const Refusal& refusal) {
+  return {MakeError(std::string(refusal.error)), i18n::T(refusal.hint)};
+}
+
+// Fills `destination` from a single-value answer; why the answer is refused when it does not fit.
+std::optional<Refused> Fill(const std::string& answer, Destination destination,
+                            const PromptOptions& options) {
+  if (answer.empty()) {
+    if (options.Required) return Refuse(kEmpty);
+    return std::nullopt;
+  }
+  if (options.ValidateFunc) {
+    if (Result<void> valid = options.ValidateFunc(answer); !valid) {
+      return Refused{valid.error(), valid.error().message};
+    }
+  }
+  std::optional<Refusal> refusal;
+  WithTarget(destination, [&](auto& value) { refusal = Parse(answer, value); });
+  if (refusal) return Refuse(*refusal);
+  return std::nullopt;
 }
 
 bool IsNull(Destination destination) {
@@ -167,7 +193,7 @@ Result<void> Prompt::ResolveSingle(Destination destination) {
   if (IsNull(destination)) {
     problem = "invalid destination: nil";
   } else if (std::any** holder = std::get_if<std::any*>(&destination);
-             holder && !WithTarget(**holder, [](auto&) {})) {
+             holder && !WithTarget(destination, [](auto&) {})) {
     const std::type_info& held = (*holder)->type();
     problem = "invalid destination: pointer to an interface of an unknown type " +
               std::string(held == typeid(void) ? "<nil>" : held.name());
@@ -188,21 +214,10 @@ Result<void> Prompt::ResolveSingle(Destination destination) {
   for (;;) {
     Result<std::string> answer = ReadAnswer(text);
     if (!answer) return answer.error();
-    std::optional<Refusal> refusal;
-    std::optional<Error> invalid;
-    if (answer->empty()) {
-      if (options_.Required) refusal = kEmpty;
-    } else if (Result<void> valid =
-                   options_.ValidateFunc ? options_.ValidateFunc(*answer) : Result<void>();
-               !valid) {
-      invalid = valid.error();
-    } else {
-      WithTarget(destination, [&](auto& value) { refusal = Parse(*answer, value); });
-    }
-    if (refusal) invalid = MakeError(std::string(refusal->error));
-    if (!invalid) return {};
-    if (options_.NoLoop) return *invalid;
-    Hint(refusal && !refusal->hint.empty() ? i18n::T(refusal->hint) : invalid->message);
+    std::optional<Refused> refused = Fill(*answer, destination, options_);
+    if (!refused) return {};
+    if (options_.NoLoop) return refused->error;
+    Hint(refused->hint);
   }
 }
 
