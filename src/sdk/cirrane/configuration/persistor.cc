@@ -128,9 +128,12 @@ platform::Result<void> WriteFileWhole(const std::string& path, std::string_view 
   // A folder we may not create files in can still hold a file we may write: write in place.
   if (fd < 0) return WriteInPlace(path, target, content);
 
-  auto fail = [&](const char* op, int err) -> platform::Result<void> {
+  const auto discard = [&] {
     ::close(fd);
     ::unlink(temp.c_str());
+  };
+  const auto fail = [&](const char* op, int err) -> platform::Result<void> {
+    discard();
     return SystemFailure(op, path, err).error;
   };
   if (!WriteAll(fd, content)) return fail("write", errno);
@@ -138,8 +141,7 @@ platform::Result<void> WriteFileWhole(const std::string& path, std::string_view 
     if (::fchmod(fd, st.st_mode & 07777) != 0) return fail("chmod", errno);
     // A replacement we may not give the file's owner would take the file from them.
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-      ::close(fd);
-      ::unlink(temp.c_str());
+      discard();
       return WriteInPlace(path, target, content);
     }
   }
