@@ -90,7 +90,7 @@ bool IsDate(std::string_view s) {
       !IsDigits(s.substr(5, 2)) || !IsDigits(s.substr(8, 2))) {
     return false;
   }
-  const int year = std::stoi(std::string(s.substr(0, 4)));
+  const int year = TwoDigits(s, 0) * 100 + TwoDigits(s, 2);
   const int month = TwoDigits(s, 5);
   const int day = TwoDigits(s, 8);
   if (month < 1 || month > 12 || day < 1) return false;
