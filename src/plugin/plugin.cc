@@ -10,6 +10,7 @@
 #include "plugin/metadata/metadata.h"
 #include "plugin/metadata/zu/commands.h"
 #include "sdk/cirrane/trace/trace.h"
+#include "sdk/plugin/plugin_context.h"
 
 namespace plugin {
 namespace {

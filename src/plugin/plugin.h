@@ -7,7 +7,6 @@
 
 #include "sdk/cirrane/terminal/ui.h"
 #include "sdk/plugin/plugin.h"
-#include "sdk/plugin/plugin_context.h"
 
 namespace plugin {
 
