@@ -34,20 +34,29 @@ TEST(Regex, SearchReadsCharactersByEncoding) {
   }
 }
 
-TEST(Regex, ReplaceAllMatchesAcrossInvalidUtf8) {
-  Regex pattern("secret=[^&]*", Encoding::kLatin1);
-  std::string text =
-      "a=1&secret=ab\xFF\xFE"
-      "cd&b=2";
-  pattern.ReplaceAll(text, "secret=X");
-  EXPECT_EQ(text, "a=1&secret=X&b=2");
-}
-
-TEST(Regex, ReplaceAllRewritesGroups) {
-  const Regex pattern("(\\w+)=(\\d+)");
-  std::string text = "a=1, b=22";
-  pattern.ReplaceAll(text, "\\2:\\1");
-  EXPECT_EQ(text, "1:a, 22:b");
+TEST(Regex, ReplaceAllRewritesEveryMatch) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Encoding encoding;
+    std::string text;
+    const char* rewrite;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"matches across invalid UTF-8", "secret=[^&]*", Encoding::kLatin1,
+       "a=1&secret=ab\xFF\xFE"
+       "cd&b=2",
+       "secret=X", "a=1&secret=X&b=2"},
+      {"groups rewritten", "(\\w+)=(\\d+)", Encoding::kUtf8, "a=1, b=22", "\\2:\\1", "1:a, 22:b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Regex pattern(c.pattern, c.encoding);
+    std::string text = c.text;
+    pattern.ReplaceAll(text, c.rewrite);
+    EXPECT_EQ(text, c.want);
+  }
 }
 
 TEST(Regex, InvalidPatternMatchesNothingAndSaysWhy) {
