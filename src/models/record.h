@@ -46,20 +46,6 @@ constexpr auto TimeField(std::string_view key, DateTime R::*member) {
 // The indentation of records written for people ("--json").
 inline constexpr int kIndent = 4;
 
-// `field` written as `presence` says, for tables shared by records that differ only there.
-template <class F>
-constexpr F WithPresence(F field, platform::json::Presence presence) {
-  switch (presence) {
-    case platform::json::Presence::kAlways:
-      return field.Always();
-    case platform::json::Presence::kOmitAbsent:
-      return field.OmitAbsent();
-    case platform::json::Presence::kOmitEmpty:
-      break;
-  }
-  return field;
-}
-
 // The compact JSON text; no record gives no bytes.
 template <platform::json::Record R>
 std::string MarshalBinary(const R* record) {

@@ -93,14 +93,12 @@ struct Field {
 
   constexpr Field(std::string_view k, M R::*m) : key(k), member(m) {}
 
-  constexpr Field Always() const {
+  constexpr Field Always() const { return WithPresence(Presence::kAlways); }
+  constexpr Field OmitAbsent() const { return WithPresence(Presence::kOmitAbsent); }
+  // For tables shared by records that differ only in when a field is left out.
+  constexpr Field WithPresence(Presence p) const {
     Field f = *this;
-    f.presence = Presence::kAlways;
-    return f;
-  }
-  constexpr Field OmitAbsent() const {
-    Field f = *this;
-    f.presence = Presence::kOmitAbsent;
+    f.presence = p;
     return f;
   }
   constexpr Field Required() const { return With(&Rules::required, true); }
