@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/cli/columns.h"
 #include "platform/text/printf.h"
 
 namespace platform::cli {

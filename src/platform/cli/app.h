@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cli/columns.h"
 #include "platform/cli/command.h"
 #include "platform/cli/flag.h"
 #include "platform/result.h"
