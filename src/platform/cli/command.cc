@@ -9,8 +9,9 @@ namespace platform::cli {
 
 namespace {
 
-constexpr std::string_view kIncorrectUsage = "Incorrect Usage.";
 constexpr std::string_view kTwoForms = "Cannot use two forms of the same flag: ";
+
+Error IncorrectUsage() { return MakeError("Incorrect Usage."); }
 
 }  // namespace
 
@@ -70,28 +71,27 @@ Result<Context> ParseCommandLine(const Command& command, const std::vector<std::
       continue;
     }
     std::string_view name = std::string_view(word).substr(word[1] == '-' ? 2 : 1);
-    if (name.empty() || name[0] == '-' || name[0] == '=')
-      return MakeError(std::string(kIncorrectUsage));
+    if (name.empty() || name[0] == '-' || name[0] == '=') return IncorrectUsage();
     std::optional<std::string> value;
     if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
       value = std::string(name.substr(eq + 1));
       name = name.substr(0, eq);
     }
     const Context::Slot* found = context.Find(name);
-    if (!found) return MakeError(std::string(kIncorrectUsage));
+    if (!found) return IncorrectUsage();
     Context::Slot& slot = context.slots_[static_cast<std::size_t>(found - context.slots_.data())];
     if (slot.flag.kind == FlagKind::kBool) {
       const std::optional<bool> flag = value ? text::ParseBool(*value) : std::optional<bool>(true);
-      if (!flag) return MakeError(std::string(kIncorrectUsage));
+      if (!flag) return IncorrectUsage();
       slot.number = *flag ? 1 : 0;
     } else {
       if (!value) {
-        if (i + 1 >= args.size()) return MakeError(std::string(kIncorrectUsage));
+        if (i + 1 >= args.size()) return IncorrectUsage();
         value = args[++i];
       }
       if (slot.flag.kind == FlagKind::kInt64) {
         const std::optional<std::int64_t> number = text::ParseNumber<std::int64_t>(*value);
-        if (!number) return MakeError(std::string(kIncorrectUsage));
+        if (!number) return IncorrectUsage();
         slot.number = *number;
       }
       slot.text = *value;
