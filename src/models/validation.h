@@ -210,8 +210,9 @@ template <platform::json::Record R>
 ValidationResult Validate(const R& record, const Formats& formats) {
   std::vector<ValidationError> entries;
   platform::json::ForEachField<R>([&](const auto& f) {
-    if (ValidationResult e = detail::CheckField(record, f, formats))
+    if (ValidationResult e = detail::CheckField(record, f, formats)) {
       entries.push_back(std::move(*e));
+    }
   });
   if (entries.empty()) return std::nullopt;
   return detail::Composite(std::move(entries));
