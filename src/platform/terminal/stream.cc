@@ -36,7 +36,7 @@ FileWriter::~FileWriter() { (void)Close(); }
 Result<void> FileWriter::Close() {
   if (closed_) return {};
   closed_ = true;
-  if (::close(fd()) != 0) return MakeError(std::strerror(errno));
+  if (::close(Fd()) != 0) return MakeError(std::strerror(errno));
   return {};
 }
 

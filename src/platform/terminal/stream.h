@@ -38,7 +38,7 @@ class FdWriter : public Writer {
  public:
   explicit FdWriter(int fd) : fd_(fd) {}
   Result<void> Write(std::string_view bytes) override;
-  int fd() const { return fd_; }
+  int Fd() const { return fd_; }
 
  private:
   int fd_;
