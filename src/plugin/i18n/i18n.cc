@@ -52,8 +52,7 @@ std::string_view defaultLocaleForLang(std::string_view language) {
 }
 
 platform::Result<void> loadFromAsset(std::string_view locale) {
-  const std::string path = std::string(kResourcesDir) + "/" + std::string(locale) + ".all.json";
-  auto bytes = resources::Table().Asset(path);
+  auto bytes = resources::Table().Asset(sdk::i18n::CataloguePath(kResourcesDir, locale));
   if (!bytes) return bytes.error();
   auto messages = platform::assets::ParseCatalogue(*bytes);
   if (!messages) return messages.error();

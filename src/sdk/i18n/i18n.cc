@@ -12,7 +12,7 @@ namespace sdk::i18n {
 namespace {
 
 constexpr std::string_view kDefaultLocale = "en_US";
-constexpr std::string_view kDefaultPath = "i18n/resources/en_US.all.json";
+constexpr std::string_view kResourcesDir = "i18n/resources";
 
 Translator& Current() {
   static Translator current{std::string(kDefaultLocale)};
@@ -131,9 +131,8 @@ Translator Tfunc(std::initializer_list<std::string_view> sources) {
 }
 
 void InitAtStart() {
-  if (auto loaded = loadAsset(resources::Table(), kDefaultPath); !loaded) {
-    Stop(loaded.error().message);
-  }
+  const std::string path = CataloguePath(kResourcesDir, kDefaultLocale);
+  if (auto loaded = loadAsset(resources::Table(), path); !loaded) Stop(loaded.error().message);
   SetT(Tfunc({kDefaultLocale}));
 }
 

@@ -26,6 +26,10 @@ void AddMessages(std::string_view locale, std::span<const platform::assets::Mess
   }
 }
 
+std::string CataloguePath(std::string_view dir, std::string_view locale) {
+  return std::string(dir) + "/" + std::string(locale) + std::string(kCatalogueSuffix);
+}
+
 std::string LocaleOfPath(std::string_view path) {
   std::string_view name = path.substr(path.find_last_of('/') + 1);
   if (name.ends_with(kCatalogueSuffix)) name.remove_suffix(kCatalogueSuffix.size());

@@ -16,6 +16,9 @@ using Fields = platform::text::Fields;
 // Adds a catalogue's entries under `locale`; a later non-empty text replaces an earlier one.
 void AddMessages(std::string_view locale, std::span<const platform::assets::Message> messages);
 
+// The asset path of the catalogue of `locale` in the folder `dir`: "dir/<locale>.all.json".
+std::string CataloguePath(std::string_view dir, std::string_view locale);
+
 // The locale of a catalogue at `path`: its file name less ".all.json" ("de_DE" for
 // "plugin/i18n/resources/de_DE.all.json").
 std::string LocaleOfPath(std::string_view path);
