@@ -395,11 +395,6 @@ struct Codec<std::vector<T, A>> {
 };
 
 template <HasCodec T>
-void Write(Writer& w, const T& v) {
-  Codec<T>::Write(w, v);
-}
-
-template <HasCodec T>
 std::string Encode(const T& v, int indent = 0) {
   Writer w(indent);
   Codec<T>::Write(w, v);
