@@ -92,11 +92,6 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
 template <class M>
 bool IsEmpty(const M& m) {
   if constexpr (std::is_same_v<M, DateTime>) {
@@ -133,7 +128,7 @@ ValidationResult CheckValue(const V& v, const F& f, const Formats& formats) {
   const platform::json::Rules& rules = f.rules;
   if constexpr (platform::json::Record<V>) {
     return Validate(v, formats);
-  } else if constexpr (IsVector<V>::value) {
+  } else if constexpr (platform::json::detail::IsVector<V>::value) {
     for (const auto& entry : v) {
       if (ValidationResult e = CheckEntry(entry, formats)) return e;
     }
