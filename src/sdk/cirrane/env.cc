@@ -28,7 +28,8 @@ std::string Env::Get() const {
 platform::Result<void> Env::Set(const std::string& value) const {
   for (const char* name : names_) {
     if (setenv(name, value.c_str(), 1) != 0) {
-      return platform::MakeError(std::string("setenv ") + name + ": " + std::strerror(errno));
+      const char* reason = std::strerror(errno);
+      return platform::MakeError(std::string("setenv ") + name + ": " + reason);
     }
   }
   return {};
