@@ -7,8 +7,14 @@
 
 #include "platform/cli/app.h"
 #include "platform/cli/command.h"
-#include "sdk/cirrane/terminal/ui.h"
-#include "sdk/plugin/plugin_context.h"
+
+namespace sdk::cirrane::terminal {
+class UI;
+}  // namespace sdk::cirrane::terminal
+
+namespace sdk::plugin {
+class PluginContext;
+}  // namespace sdk::plugin
 
 namespace plugin::commands {
 
