@@ -176,9 +176,7 @@ template <class R, class F>
 ValidationResult CheckField(const R& r, const F& f, const Formats& formats) {
   using Owner = typename F::Record;
   using M = typename F::Member;
-  if constexpr (F::kEmbedded) {
-    return Validate(r.*(f.member), formats);
-  } else if constexpr (!std::is_same_v<Owner, R> && platform::json::Record<Owner>) {
+  if constexpr (!std::is_same_v<Owner, R> && platform::json::Record<Owner>) {
     // A field of the base record: the base is checked once, at its first field.
     if (f.key != std::get<0>(platform::json::RecordTraits<Owner>::kFields).key) {
       return std::nullopt;

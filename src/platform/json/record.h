@@ -11,13 +11,13 @@
 //   };
 //
 // The table, readable by templates elsewhere:
-//  - RecordTraits<R>::kFields is a std::tuple of Field<R, M, kEmbedded>; ForEachField<R>(f)
-//    calls f(field) for each entry in declared order (the order of writing).
+//  - RecordTraits<R>::kFields is a std::tuple of Field<R, M>; ForEachField<R>(f) calls f(field)
+//    for each entry in declared order (the order of writing).
 //  - Field has `key`, `member` (M R::*), `presence`, `rules` (see Rules) and Path() (the failure
-//    path: rules.path when set, else the key). Field::Member is M; Field::kEmbedded tells an
-//    embedded field (made by Embed(&R::Part)): it has no key, and the fields of the part record
-//    are written into the parent's object, before the parent's own when declared first, and
-//    read from the same object.
+//    path: rules.path when set, else the key). Field::Record is R, Field::Member is M.
+//  - A record that extends another by keys of its own, written as one flat object, derives from
+//    it and starts its table with the base's: std::tuple_cat(RecordTraits<Base>::kFields, ...).
+//    Those fields keep Field::Record = Base.
 //  - Specialize RecordTraits<R> before R appears in another table: whether R is a record is
 //    settled where it is first asked.
 //
@@ -80,11 +80,10 @@ struct Rules {
   std::string_view path{};  // the failure path when it is not the bare key
 };
 
-template <class R, class M, bool kEmbed = false>
+template <class R, class M>
 struct Field {
   using Record = R;
   using Member = M;
-  static constexpr bool kEmbedded = kEmbed;
 
   std::string_view key;
   M R::*member;
@@ -128,13 +127,7 @@ struct Field {
 };
 
 template <class R, class M>
-Field(std::string_view, M R::*) -> Field<R, M, false>;
-
-// A member whose own fields are written into, and read from, the parent's object.
-template <class R, class M>
-constexpr Field<R, M, true> Embed(M R::*member) {
-  return Field<R, M, true>({}, member);
-}
+Field(std::string_view, M R::*) -> Field<R, M>;
 
 template <class R>
 struct RecordTraits {};
@@ -225,29 +218,20 @@ void WriteFields(Writer& w, const R& r) {
     using F = std::decay_t<decltype(f)>;
     using M = typename F::Member;
     const M& m = r.*(f.member);
-    if constexpr (F::kEmbedded) {
-      WriteFields(w, m);
-    } else {
-      if (f.presence == Presence::kOmitEmpty && Codec<M>::IsEmpty(m)) return;
-      if (f.presence == Presence::kOmitAbsent && IsAbsent(m)) return;
-      w.Key(f.key);
-      Codec<M>::Write(w, m);
-    }
+    if (f.presence == Presence::kOmitEmpty && Codec<M>::IsEmpty(m)) return;
+    if (f.presence == Presence::kOmitAbsent && IsAbsent(m)) return;
+    w.Key(f.key);
+    Codec<M>::Write(w, m);
   });
 }
 
 template <Record R>
 void ReadFields(const Value::Object& object, R& r, DecodeState& state) {
   ForEachField<R>([&](const auto& f) {
-    using F = std::decay_t<decltype(f)>;
-    if constexpr (F::kEmbedded) {
-      ReadFields(object, r.*(f.member), state);
-    } else {
-      const Value* v = FindMember(object, f.key);
-      if (v == nullptr) return;
-      DecodeState::Scope scope(state, f.key);
-      ReadValue(*v, r.*(f.member), state);
-    }
+    const Value* v = FindMember(object, f.key);
+    if (v == nullptr) return;
+    DecodeState::Scope scope(state, f.key);
+    ReadValue(*v, r.*(f.member), state);
   });
 }
 

@@ -16,8 +16,8 @@ struct Part {
   std::optional<std::string> Name;
 };
 
-struct Toy {
-  Part Base;
+// Extends Part by keys of its own, written as one flat object.
+struct Toy : Part {
   Value Any;
   std::optional<std::int64_t> Big;
   std::int32_t Count = 0;
@@ -62,19 +62,20 @@ struct RecordTraits<toy::Part> {
 
 template <>
 struct RecordTraits<toy::Toy> {
-  static constexpr auto kFields = std::tuple{
-      Embed(&toy::Toy::Base),
-      Field("any", &toy::Toy::Any).OmitAbsent(),
-      Field("big", &toy::Toy::Big).Minimum(1).Maximum(9).MultipleOf(3),
-      Field("count", &toy::Toy::Count).OneOf(toy::kCounts),
-      Field("flag", &toy::Toy::Flag),
-      Field("items", &toy::Toy::Items).Always(),
-      Field("label", &toy::Toy::Label).Always(),
-      Field("nested", &toy::Toy::Nested),
-      Field("note", &toy::Toy::Note).Always().Format("uuid"),
-      Field("tags", &toy::Toy::Tags),
-      Field("timeout", &toy::Toy::Timeout),
-  };
+  static constexpr auto kFields =
+      std::tuple_cat(RecordTraits<toy::Part>::kFields,
+                     std::tuple{
+                         Field("any", &toy::Toy::Any).OmitAbsent(),
+                         Field("big", &toy::Toy::Big).Minimum(1).Maximum(9).MultipleOf(3),
+                         Field("count", &toy::Toy::Count).OneOf(toy::kCounts),
+                         Field("flag", &toy::Toy::Flag),
+                         Field("items", &toy::Toy::Items).Always(),
+                         Field("label", &toy::Toy::Label).Always(),
+                         Field("nested", &toy::Toy::Nested),
+                         Field("note", &toy::Toy::Note).Always().Format("uuid"),
+                         Field("tags", &toy::Toy::Tags),
+                         Field("timeout", &toy::Toy::Timeout),
+                     });
 };
 
 template <>
@@ -113,7 +114,7 @@ using toy::Toy;
 
 TEST(JsonRecord, WritesByPresence) {
   Toy filled;
-  filled.Base = {"h1", "a"};
+  static_cast<Part&>(filled) = {"h1", "a"};
   filled.Count = 7;
   filled.Flag = true;
   filled.Items = std::vector<std::optional<Part>>{std::nullopt, Part{"h2", std::nullopt}};
@@ -124,7 +125,7 @@ TEST(JsonRecord, WritesByPresence) {
   filled.Any = Value::Object{{"z", 1}, {"a", Value()}};
 
   Toy present_but_empty;
-  present_but_empty.Base.Name = "";
+  present_but_empty.Name = "";
   present_but_empty.Any = Value::Object{};
   present_but_empty.Big = 0;
   present_but_empty.Items.emplace();
@@ -142,7 +143,7 @@ TEST(JsonRecord, WritesByPresence) {
        R"({"items":null,"label":null,"note":""})"},
       {"present but empty values", present_but_empty,
        R"({"name":"","any":{},"big":0,"items":[],"label":"","nested":{},"note":""})"},
-      {"filled, embedded keys first", filled,
+      {"filled, the base's keys first", filled,
        R"({"href":"h1","name":"a","any":{"a":null,"z":1},"count":7,"flag":true,)"
        R"("items":[null,{"href":"h2"}],"label":"l\u003c","note":"n","tags":["x","y"],)"
        R"("timeout":4000000000})"},
@@ -230,14 +231,14 @@ TEST(JsonRecord, WrongKindLeavesTheFieldAndDecodesTheRest) {
        R"(json: cannot decode "items[1].href": expected a string, got the number 1)",
        R"({"href":"h0","count":5,"items":[{"href":"a"},{"name":"b"},null],"label":"keep",)"
        R"("note":"n0"})"},
-      {"bad embedded field", R"({"HREF":[],"name":"a"})",
+      {"bad field of the base", R"({"HREF":[],"name":"a"})",
        R"(json: cannot decode "href": expected a string, got an array)",
        R"({"href":"h0","name":"a","count":5,"items":null,"label":"keep","note":"n0"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Toy t;
-    t.Base.Href = "h0";
+    t.Href = "h0";
     t.Count = 5;
     t.Label = "keep";
     t.Note = "n0";
@@ -381,26 +382,22 @@ TEST(JsonRecord, RefusesWhatIsNoObjectOrNoJson) {
 TEST(JsonRecord, ExposesTheTableToOtherTemplates) {
   std::string seen;
   ForEachField<Toy>([&](const auto& f) {
-    using F = std::decay_t<decltype(f)>;
-    if constexpr (F::kEmbedded) {
-      seen += "[embedded]";
-    } else {
-      seen += std::string(f.Path());
-      const Rules& r = f.rules;
-      if (r.required) seen += " required";
-      if (!r.one_of.empty()) seen += " one of " + std::to_string(r.one_of.size());
-      if (!r.one_of_int.empty()) seen += " one of " + std::to_string(r.one_of_int.front());
-      if (!r.pattern.empty()) seen += " pattern " + std::string(r.pattern);
-      if (!r.format.empty()) seen += " format " + std::string(r.format);
-      if (r.minimum) seen += " min " + std::to_string(*r.minimum);
-      if (r.maximum) seen += " max " + std::to_string(*r.maximum);
-      if (r.multiple_of) seen += " multiple " + std::to_string(*r.multiple_of);
-      if (f.presence == Presence::kAlways) seen += " always";
-    }
+    seen += std::string(f.Path());
+    const Rules& r = f.rules;
+    if (r.required) seen += " required";
+    if (!r.one_of.empty()) seen += " one of " + std::to_string(r.one_of.size());
+    if (!r.one_of_int.empty()) seen += " one of " + std::to_string(r.one_of_int.front());
+    if (!r.pattern.empty()) seen += " pattern " + std::string(r.pattern);
+    if (!r.format.empty()) seen += " format " + std::string(r.format);
+    if (r.minimum) seen += " min " + std::to_string(*r.minimum);
+    if (r.maximum) seen += " max " + std::to_string(*r.maximum);
+    if (r.multiple_of) seen += " multiple " + std::to_string(*r.multiple_of);
+    if (f.presence == Presence::kAlways) seen += " always";
     seen += ";";
   });
   EXPECT_EQ(seen,
-            "[embedded];any;big min 1 max 9 multiple 3;count one of 2048;flag;items always;"
+            "part.href pattern ^h;name required one of 2;any;big min 1 max 9 multiple 3;count one "
+            "of 2048;flag;items always;"
             "label always;nested;note format uuid always;tags;timeout;");
   constexpr auto kPart = std::get<0>(RecordTraits<Part>::kFields);
   static_assert(kPart.Path() == "part.href" && kPart.key == "href");
