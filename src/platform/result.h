@@ -9,11 +9,17 @@ namespace platform {
 
 enum class ErrorKind {
   kGeneric,
-  kTimeout,   // a deadline passed ("context deadline exceeded")
-  kNetwork,   // the exchange itself failed
-  kApi,       // the peer answered with an error document
-  kExit,      // ends the process with exit_code, already reported
-  kConfig,    // a configuration file could not be loaded or saved
+  kTimeout,               // a time limit was reached ("context deadline exceeded")
+  kConnect,               // the connection could not be opened: name, refused, connect limit
+  kCertUnknownAuthority,  // the server's certificate is signed by an untrusted authority
+  kCertHostMismatch,      // the server's certificate is not valid for the requested host
+  kCertInvalid,           // the server's certificate is refused for another reason
+  kNetwork,               // the exchange failed otherwise
+  kInvalidToken,          // the token service no longer accepts the refresh token
+  kEndOfInput,            // a read met the end of its input
+  kApi,                   // the peer answered with an error document
+  kExit,                  // ends the process with exit_code, already reported
+  kConfig,                // a configuration file could not be loaded or saved
 };
 
 struct Error {

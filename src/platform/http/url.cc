@@ -1,0 +1,116 @@
+#include "platform/http/url.h"
+
+#include "platform/text/split.h"
+
+namespace platform::http {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || c == '.' || c == '~';
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Escape(std::string_view text, bool blank_as_plus) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (IsUnreserved(c)) {
+      out += static_cast<char>(c);
+    } else if (c == ' ' && blank_as_plus) {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string QueryEscape(std::string_view text) { return Escape(text, true); }
+
+std::string PathEscape(std::string_view segment) { return Escape(segment, false); }
+
+std::optional<std::string> QueryUnescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] != '%') {
+      out += text[i];
+    } else {
+      if (i + 2 >= text.size()) return std::nullopt;
+      const int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+  }
+  return out;
+}
+
+std::string EncodeQuery(const Values& values) {
+  std::string out;
+  for (const auto& [name, list] : values) {
+    const std::string key = QueryEscape(name);
+    for (const std::string& value : list) {
+      if (!out.empty()) out += '&';
+      out += key;
+      out += '=';
+      out += QueryEscape(value);
+    }
+  }
+  return out;
+}
+
+Values ParseQuery(std::string_view query) {
+  Values out;
+  for (std::string_view pair : text::Split(query, '&')) {
+    if (pair.empty()) continue;
+    const std::size_t eq = pair.find('=');
+    auto name = QueryUnescape(pair.substr(0, eq));
+    auto value = QueryUnescape(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+    if (!name || !value) continue;
+    out[*name].push_back(std::move(*value));
+  }
+  return out;
+}
+
+URLParts SplitURL(std::string_view url) {
+  URLParts parts;
+  if (const std::size_t hash = url.find('#'); hash != std::string_view::npos) {
+    parts.fragment = url.substr(hash + 1);
+    url = url.substr(0, hash);
+  }
+  if (const std::size_t mark = url.find('?'); mark != std::string_view::npos) {
+    parts.query = url.substr(mark + 1);
+    url = url.substr(0, mark);
+  }
+  parts.base = url;
+  return parts;
+}
+
+std::string_view HostOf(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view rest = url.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) {
+    rest = rest.substr(at + 1);
+  }
+  return rest;
+}
+
+}  // namespace platform::http

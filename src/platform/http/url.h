@@ -1,0 +1,43 @@
+// The URL pieces the system builds and reads itself: form encoding of queries, escaping of path
+// segments, and the query of a URL. Nothing here round-trips a whole URL through a parser, so a
+// URL that is not touched goes out byte for byte.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::http {
+
+// Names to their values in the order added; names come out in ascending byte order.
+using Values = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// Form encoding of one name or value: letters, digits and "-_.~" stay, a blank becomes "+",
+// every other byte "%XX" with upper-case hexadecimal digits.
+std::string QueryEscape(std::string_view text);
+// The reverse: "+" is a blank, "%XX" its byte; none on a malformed escape.
+std::optional<std::string> QueryUnescape(std::string_view text);
+
+// One path segment: every byte but the unreserved characters (letters, digits, "-._~") becomes
+// "%XX", so that a value can neither add segments nor start the query.
+std::string PathEscape(std::string_view segment);
+
+// "a=1&b=x+y": names in ascending order, each name's values in order.
+std::string EncodeQuery(const Values& values);
+// The pairs of a query in form encoding; a pair whose escapes are malformed is dropped.
+Values ParseQuery(std::string_view query);
+
+// A URL cut at its first "?" and the "#" after it; `query` and `fragment` keep no separator.
+struct URLParts {
+  std::string_view base;  // scheme, host and path
+  std::optional<std::string_view> query;
+  std::optional<std::string_view> fragment;
+};
+URLParts SplitURL(std::string_view url);
+
+// "host" or "host:port" of an absolute URL ("" when the URL has no "scheme://").
+std::string_view HostOf(std::string_view url);
+
+}  // namespace platform::http

@@ -1,0 +1,78 @@
+// The REST request builder: a method, a URL, headers, query values, form fields, files and a
+// body, collected by chained calls and turned by Build into the HTTP layer's request. Every HTTP
+// exchange of the system is built here.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/http/http.h"
+#include "platform/http/url.h"
+#include "platform/json/record.h"
+#include "platform/result.h"
+
+namespace sdk::common::rest {
+
+// A file of a multipart form.
+struct File {
+  std::string Name;     // the file name sent in the part's header
+  std::string Content;  // the bytes
+  std::string Type;     // the part's content type; "" means "application/octet-stream"
+};
+
+// Header names in canonical form, each with its values in the order added.
+using HeaderMap = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+class Request {
+ public:
+  Request(std::string method, std::string url) : method_(std::move(method)), rawUrl_(std::move(url)) {}
+
+  Request& Method(std::string method);
+  // Adds a header value under the canonical form of `name`.
+  Request& Add(std::string_view name, std::string value);
+  // As Add, replacing the values the header had.
+  Request& Set(std::string_view name, std::string value);
+  Request& Query(std::string name, std::string value);
+  Request& Field(std::string name, std::string value);
+  Request& File(std::string name, rest::File file);
+  // The body's bytes, sent as they are.
+  Request& Body(std::string bytes);
+  // The body as the compact JSON of `value`.
+  template <platform::json::HasCodec T>
+  Request& JSONBody(const T& value) {
+    return Body(platform::json::Encode(value));
+  }
+
+  // The URL: the raw URL unchanged when no query value was added; otherwise its own query and
+  // the added values, names in ascending order, written anew in form encoding. The body: a
+  // multipart form when there are files; else the URL-encoded form when there are fields (with
+  // its "Content-Type"); else the body, when set. Then every header value. A URL holding control
+  // bytes or blanks, and a header holding a line break or NUL, are refused: nothing is sent.
+  platform::Result<platform::http::Request> Build() const;
+
+  const std::string& method() const { return method_; }
+  const std::string& url() const { return rawUrl_; }
+  const HeaderMap& header() const { return header_; }
+  const platform::http::Values& queryParams() const { return queryParams_; }
+  const std::optional<std::string>& body() const { return body_; }
+
+ private:
+  std::string method_;
+  std::string rawUrl_;
+  HeaderMap header_;
+  platform::http::Values queryParams_;
+  platform::http::Values formParams_;
+  std::map<std::string, std::vector<rest::File>, std::less<>> files_;
+  std::optional<std::string> body_;
+};
+
+Request GetRequest(std::string url);
+Request PostRequest(std::string url);
+Request PutRequest(std::string url);
+Request PatchRequest(std::string url);
+Request DeleteRequest(std::string url);
+
+}  // namespace sdk::common::rest

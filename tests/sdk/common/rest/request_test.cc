@@ -1,0 +1,81 @@
+#include "sdk/common/rest/request.h"
+
+#include <gtest/gtest.h>
+
+namespace sdk::common::rest {
+namespace {
+
+using platform::http::HeaderValue;
+
+TEST(RequestBuild, QueryValuesJoinTheURLsOwnWithNamesSorted) {
+  auto built = GetRequest("https://h/p?a=1").Query("b", "x y").Query("a", "2").Build();
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->url, "https://h/p?a=1&a=2&b=x+y");
+  EXPECT_EQ(built->method, "GET");
+  EXPECT_FALSE(built->body);
+}
+
+TEST(RequestBuild, AURLWithoutAddedQueryGoesOutAsWritten) {
+  auto built = GetRequest("https://h/a%2fb?z=1&a=%7e").Build();
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->url, "https://h/a%2fb?z=1&a=%7e");
+}
+
+TEST(RequestBuild, BodyRules) {
+  auto text = PostRequest("https://h").Body("\"raw\"").Build();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->body, "\"raw\"");
+
+  auto form = PostRequest("https://h").Field("b", "2").Field("a", "x&y").Body("ignored").Build();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->body, "a=x%26y&b=2");
+  EXPECT_EQ(HeaderValue(form->header, "Content-Type"), "application/x-www-form-urlencoded");
+
+  auto json = PostRequest("https://h").JSONBody(platform::json::Value("a<b")).Build();
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->body, R"("a\u003cb")");
+}
+
+TEST(RequestBuild, MultipartHoldsFilesThenFields) {
+  auto built = PostRequest("https://h")
+                   .File("up\"load", {.Name = "a\\b.txt", .Content = "DATA"})
+                   .Field("f", "v")
+                   .Set("content-type", "ignored")
+                   .Build();
+  ASSERT_TRUE(built);
+  const std::string type(HeaderValue(built->header, "Content-Type"));
+  ASSERT_EQ(type.rfind("multipart/form-data; boundary=", 0), 0u);
+  const std::string boundary = type.substr(type.find('=') + 1);
+  EXPECT_EQ(*built->body,
+            "--" + boundary +
+                "\r\nContent-Disposition: form-data; name=\"up\\\"load\"; filename=\"a\\\\b.txt\"\r\n"
+                "Content-Type: application/octet-stream\r\n\r\nDATA\r\n--" +
+                boundary + "\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nv\r\n--" +
+                boundary + "--\r\n");
+}
+
+TEST(RequestBuild, HeadersAreCanonicalAndKeepEveryValue) {
+  auto built = GetRequest("https://h")
+                   .Add("accept-language", "de")
+                   .Add("Accept-Language", "en")
+                   .Add("x-one", "1")
+                   .Set("X-ONE", "2")
+                   .Build();
+  ASSERT_TRUE(built);
+  const platform::http::Header want = {
+      {"Accept-Language", "de"}, {"Accept-Language", "en"}, {"X-One", "2"}};
+  EXPECT_EQ(built->header, want);
+}
+
+TEST(RequestBuild, RefusesWhatWouldChangeTheRequestOnTheWire) {
+  auto header = GetRequest("https://h").Set("Authorization", "Bearer a\r\nX-Evil: 1").Build();
+  ASSERT_FALSE(header);
+  EXPECT_EQ(header.error().message.find("X-Evil"), std::string::npos);
+  EXPECT_NE(header.error().message.find("Authorization"), std::string::npos);
+  EXPECT_FALSE(GetRequest("https://h").Set("A", std::string("x\0y", 3)).Build());
+  EXPECT_FALSE(GetRequest("https://h/a\nb").Build());
+  EXPECT_FALSE(GetRequest("https://h/a b").Query("x", "1").Build());
+}
+
+}  // namespace
+}  // namespace sdk::common::rest
