@@ -13,6 +13,8 @@ class UnavailableTransport final : public Transport {
 
 }  // namespace
 
-std::unique_ptr<Transport> NewTransport(Options) { return std::make_unique<UnavailableTransport>(); }
+std::unique_ptr<Transport> NewTransport(Options) {
+  return std::make_unique<UnavailableTransport>();
+}
 
 }  // namespace platform::http

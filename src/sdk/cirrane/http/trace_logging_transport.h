@@ -10,7 +10,8 @@ namespace sdk::cirrane::http {
 
 class TraceLoggingTransport final : public platform::http::Transport {
  public:
-  explicit TraceLoggingTransport(std::unique_ptr<platform::http::Transport> rt) : rt_(std::move(rt)) {}
+  explicit TraceLoggingTransport(std::unique_ptr<platform::http::Transport> rt)
+      : rt_(std::move(rt)) {}
 
   // The inner transport's result, unchanged.
   platform::Result<platform::http::Response> RoundTrip(

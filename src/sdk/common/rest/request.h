@@ -28,7 +28,8 @@ using HeaderMap = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 class Request {
  public:
-  Request(std::string method, std::string url) : method_(std::move(method)), rawUrl_(std::move(url)) {}
+  Request(std::string method, std::string url)
+      : method_(std::move(method)), rawUrl_(std::move(url)) {}
 
   Request& Method(std::string method);
   // Adds a header value under the canonical form of `name`.
