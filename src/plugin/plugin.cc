@@ -63,15 +63,18 @@ sdk::plugin::PluginMetadata TolvaCliPlugin::GetMetadata() {
 }
 
 int TolvaCliPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {
-  if (!ui_) ui_ = sdk::cirrane::terminal::NewStdUI();
+  if (!ui_) {
+    std_ui_ = sdk::cirrane::terminal::NewStdUI();
+    ui_ = std_ui_.get();
+  }
   initTrace(context);
   platform::cli::App app = commands::GetCliApp(context, *ui_);
   initCustomizedHelp(app, context);
   app.version = kAppVersion;
   return app.Run(
       RunArguments(context.CommandNamespace(), args),
-      [](std::string_view text) { WriteTo(platform::terminal::StandardOutput(), text); },
-      [](std::string_view text) { WriteTo(platform::terminal::StandardError(), text); });
+      [&out = ui_->Writer()](std::string_view text) { WriteTo(out, text); },
+      [&err = ui_->ErrWriter()](std::string_view text) { WriteTo(err, text); });
 }
 
 std::vector<std::string> RunArguments(const std::string& command_namespace,

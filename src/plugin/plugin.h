@@ -16,9 +16,9 @@ inline constexpr char kAppVersion[] = "0.1.3";
 
 class TolvaCliPlugin : public sdk::plugin::Plugin {
  public:
-  // Without a UI, Run makes the standard one: a caller may place another beforehand.
-  explicit TolvaCliPlugin(std::unique_ptr<sdk::cirrane::terminal::UI> ui = nullptr)
-      : ui_(std::move(ui)) {}
+  // Without a UI, Run makes the standard one: a caller may place another beforehand, which it
+  // keeps and which must outlive the plug-in. All output of a run goes through the UI's writers.
+  explicit TolvaCliPlugin(sdk::cirrane::terminal::UI* ui = nullptr) : ui_(ui) {}
 
   // Built anew on each call; reads neither the context nor the environment.
   sdk::plugin::PluginMetadata GetMetadata() override;
@@ -26,7 +26,8 @@ class TolvaCliPlugin : public sdk::plugin::Plugin {
   int Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) override;
 
  private:
-  std::unique_ptr<sdk::cirrane::terminal::UI> ui_;
+  sdk::cirrane::terminal::UI* ui_;
+  std::unique_ptr<sdk::cirrane::terminal::UI> std_ui_;  // when Run had to make the UI
 };
 
 // The namespace's words, split at every single blank, followed by `args`: the framework takes the

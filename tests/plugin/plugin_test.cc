@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "plugin/i18n/detection/detection.h"
+#include "plugin/i18n/i18n.h"
+#include "support/fake_context.h"
+#include "support/fake_ui.h"
+
 namespace plugin {
 namespace {
 
@@ -38,6 +43,45 @@ TEST(Metadata, DescribesThePluginAndIsTheSameOnEachCall) {
   EXPECT_EQ(m.MinCliVersion.String(), "0.13.1");
   EXPECT_EQ(m.SDKVersion.String(), "0.0.0");
   EXPECT_EQ(sdk::plugin::EncodeMetadata(m), sdk::plugin::EncodeMetadata(tolva.GetMetadata()));
+}
+
+TEST(Plugin, RunsAWholeCommandInProcessThroughTheUIsWriters) {
+  i18n::SetT(*i18n::Init("en_US", i18n::detection::OSLocaleDetector()));
+  support::ColorEnv colors("false");
+  struct Case {
+    const char* name;
+    bool logged_in;
+    std::vector<std::string> args;
+    int want_code;
+    std::string want_out, want_err;
+  };
+  const Case cases[] = {
+      {"a check fails",
+       false,
+       {"images"},
+       1,
+       "FAILED\nNot logged in. Use 'nimbrel login' to log in.\n\n",
+       ""},
+      {"a name not bound yet",
+       true,
+       {"instance-delete", "X", "-f"},
+       1,
+       "",
+       "The command 'instance-delete' is not available yet.\n"},
+      {"an unknown word", true, {"ins"}, 3, "", "No help topic for 'ins'\n"},
+      {"the version flag", true, {"--version"}, 0, "cirrane tolva version 0.1.3\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto context = support::FakeContext::LoggedIn();
+    context->logged_in = c.logged_in;
+    context->command_namespace = "vx-ng";
+    support::FakeUi ui;
+    TolvaCliPlugin tolva(&ui.ui());
+    EXPECT_EQ(tolva.Run(*context, c.args), c.want_code);
+    EXPECT_EQ(ui.out(), c.want_out);
+    EXPECT_EQ(ui.err(), c.want_err);
+  }
 }
 
 }  // namespace

@@ -11,11 +11,12 @@
 
 namespace platform::terminal {
 
-// The text of the error that ends every read at the end of input.
+// The error that ends every read at the end of input. Callers tell it by its kind; "EOF" is only
+// what a user reads when it is shown.
 inline constexpr std::string_view kEof = "EOF";
 
-inline Error EofError() { return MakeError(std::string(kEof)); }
-inline bool IsEof(const Error& error) { return error.message == kEof; }
+inline Error EofError() { return MakeError(std::string(kEof), ErrorKind::kEndOfInput); }
+inline bool IsEof(const Error& error) { return error.kind == ErrorKind::kEndOfInput; }
 
 class Writer {
  public:

@@ -2,29 +2,123 @@
 
 #include <utility>
 
-#include "platform/result.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/metadata/metadata.h"
+#include "plugin/utils/utils.h"
+#include "sdk/cirrane/terminal/color.h"
+#include "sdk/plugin/plugin_context.h"
 
 namespace plugin::commands {
 namespace {
 
-// Until each name is bound to its handler, reaching an action must not look like success.
-platform::cli::Action NotAvailable(std::string name) {
-  return [name = std::move(name)](const platform::cli::Context&) -> platform::Result<void> {
-    return platform::ExitError(
-        i18n::T("The command '{{.Command}}' is not available yet.", {{"Command", name}}), 1);
+// A name becomes bound when its handler lands: its row turns into
+// Bind<&compute::Instances::GetAction>("instance-action"). The comment of each row names the
+// method the row is to bind.
+constexpr Binding kActionTable[] = {
+    Pending("floating-ip"),                 // network::FloatingIPs::Get
+    Pending("floating-ip-release"),         // network::FloatingIPs::Delete
+    Pending("floating-ip-reserve"),         // network::FloatingIPs::Create
+    Pending("floating-ip-update"),          // network::FloatingIPs::Set
+    Pending("floating-ips"),                // network::FloatingIPs::List
+    Pending("image"),                       // compute::Images::Get
+    Pending("images"),                      // compute::Images::List
+    Pending("instance"),                    // compute::Instances::Get
+    Pending("instance-action"),             // compute::Instances::GetAction
+    Pending("instance-action-cancel"),      // compute::Instances::DeleteAction
+    Pending("instance-actions"),            // compute::Instances::ListActions
+    Pending("instance-create"),             // compute::Instances::Create
+    Pending("instance-delete"),             // compute::Instances::Delete
+    Pending("instance-network-interface"),  // compute::Instances::GetInterface
+    Pending(
+        "instance-network-interface-floating-ip"),  // compute::Instances::GetInterfaceFloatingIP
+    Pending(
+        "instance-network-interface-floating-ip-add"),  // compute::Instances::AddInterfaceFloatingIP
+    Pending(
+        "instance-network-interface-floating-ip-remove"),  // compute::Instances::RemoveInterfaceFloatingIP
+    Pending(
+        "instance-network-interface-floating-ips"),  // compute::Instances::ListInterfaceFloatingIP
+    Pending("instance-network-interface-update"),    // compute::Instances::InterfaceSet
+    Pending("instance-network-interfaces"),          // compute::Instances::ListInterfaces
+    Pending("instance-profile"),                     // compute::Instances::GetProfile
+    Pending("instance-profiles"),                    // compute::Instances::ListProfiles
+    Pending("instance-reboot"),                      // compute::Instances::Reboot
+    Pending("instance-start"),                       // compute::Instances::Start
+    Pending("instance-stop"),                        // compute::Instances::Stop
+    Pending("instance-update"),                      // compute::Instances::Set
+    Pending("instance-volume-attachment"),           // compute::Instances::GetVolAttachment
+    Pending("instance-volume-attachment-update"),    // compute::Instances::VolAttachmentSet
+    Pending("instance-volume-attachments"),          // compute::Instances::ListVolAttachments
+    Pending("instances"),                            // compute::Instances::List
+    Pending("key"),                                  // compute::Keys::Get
+    Pending("key-create"),                           // compute::Keys::Create
+    Pending("key-delete"),                           // compute::Keys::Delete
+    Pending("key-update"),                           // compute::Keys::Set
+    Pending("keys"),                                 // compute::Keys::List
+    Pending("region"),                               // geography::Regions::Get
+    Pending("regions"),                              // geography::Regions::List
+    Pending("subnet"),                               // network::Subnets::Get
+    Pending("subnet-create"),                        // network::Subnets::Create
+    Pending("subnet-delete"),                        // network::Subnets::Delete
+    Pending("subnet-update"),                        // network::Subnets::Set
+    Pending("subnets"),                              // network::Subnets::List
+    Pending("vpc"),                                  // network::Vpcs::Get
+    Pending("vpc-create"),                           // network::Vpcs::Create
+    Pending("vpc-delete"),                           // network::Vpcs::Delete
+    Pending("vpc-update"),                           // network::Vpcs::Set
+    Pending("vpcs"),                                 // network::Vpcs::List
+    Pending("zone"),                                 // geography::Zones::Get
+    Pending("zones"),                                // geography::Zones::List
+};
+
+// Until a name is bound to its handler, reaching its action must not look like success.
+platform::Error NotAvailable(std::string_view name) {
+  return platform::ExitError(
+      i18n::T("The command '{{.Command}}' is not available yet.", {{"Command", std::string(name)}}),
+      1);
+}
+
+// The checks run before the handler is made, so that no request leaves before they pass.
+platform::cli::Action Guarded(const Binding& binding, PluginContext& context, UI& ui) {
+  return [binding, &context, &ui](const platform::cli::Context& c) -> platform::Result<void> {
+    if (platform::Result<void> checked = PreChecktRequirement(context, ui); !checked) {
+      return checked;
+    }
+    if (binding.run == nullptr) return NotAvailable(binding.name);
+    return binding.run(ui, context, c);
   };
 }
 
 }  // namespace
 
-platform::cli::App GetCliApp(sdk::plugin::PluginContext&, sdk::cirrane::terminal::UI&) {
+std::span<const Binding> ActionTable() { return kActionTable; }
+
+platform::Result<void> PreChecktRequirement(const PluginContext& context, UI& ui) {
+  if (!context.IsLoggedIn()) {
+    return utils::FailWithError(
+        i18n::T("Not logged in. Use '{{.Command}}' to log in.",
+                {{"Command", sdk::cirrane::terminal::CommandColor(context.CLIName() + " login")}}),
+        ui);
+  }
+  if (context.CloudType() != "public") {
+    return utils::FailWithError(i18n::T("The operation is only supported in Orvane public cloud."),
+                                ui);
+  }
+  if (context.CurrentRegion().Name.empty()) {
+    return utils::FailWithError(i18n::T("No region targeted."), ui);
+  }
+  return {};
+}
+
+platform::cli::App GetCliApp(PluginContext& context, UI& ui) {
+  return GetCliApp(context, ui, ActionTable());
+}
+
+platform::cli::App GetCliApp(PluginContext& context, UI& ui, std::span<const Binding> table) {
   platform::cli::App app;
   app.name = kAppName;
   std::map<std::string, platform::cli::Action, std::less<>> actions;
-  for (const platform::cli::Command& c : metadata::Commands()) {
-    actions.emplace(c.name, NotAvailable(c.name));
+  for (const Binding& binding : table) {
+    actions.emplace(binding.name, Guarded(binding, context, ui));
   }
   app.commands = createActionCommands(metadata::Commands(), actions);
   return app;

@@ -287,7 +287,11 @@ Result<std::string> Prompt::ReadAnswer(const std::string& prompt_text) {
       bytes.push_back(c);
     }
   }
-  if (!line) return MakeError(i18n::T("Could not read from input: ") + line.error().message);
+  // The kind stays, so that a caller can tell the end of input from other read failures.
+  if (!line) {
+    return MakeError(i18n::T("Could not read from input: ") + line.error().message,
+                     line.error().kind);
+  }
 
   if (options_.HideInput) {
     (void)Writer->Write("\n");

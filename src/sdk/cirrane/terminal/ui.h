@@ -68,6 +68,8 @@ class UI {
   }
   // The output stream itself, so that what is written there and messages keep their order.
   virtual platform::terminal::Writer& Writer() = 0;
+  // The stream of failure reports, for the command-line application's own error lines.
+  virtual platform::terminal::Writer& ErrWriter() = 0;
 
   // The operations behind the templates above.
   virtual platform::Result<std::string> AskArgs(std::string_view message, Args args) = 0;
@@ -101,6 +103,7 @@ class TerminalUI final : public UI {
   terminal::Prompt Prompt(std::string message, PromptOptions options = {}) override;
   std::unique_ptr<terminal::Table> Table(std::vector<std::string> headers) override;
   platform::terminal::Writer& Writer() override { return Out; }
+  platform::terminal::Writer& ErrWriter() override { return ErrOut; }
 
   platform::Result<std::string> AskArgs(std::string_view message, Args args) override;
   platform::Result<std::string> AskForPasswordArgs(std::string_view message, Args args) override;

@@ -110,6 +110,9 @@ TEST(TerminalUI, ConfirmAcceptsOnlyYesOrNo) {
     } else {
       ASSERT_FALSE(got);
       EXPECT_EQ(got.error().message, c.want_error);
+      // Callers tell the end of input by its kind, not by the text shown.
+      EXPECT_EQ(got.error().kind == platform::ErrorKind::kEndOfInput,
+                c.want_error.ends_with("EOF"));
     }
     EXPECT_EQ(fake.out(), c.want_out);
     EXPECT_EQ(fake.err(), "");
@@ -172,6 +175,7 @@ TEST(TerminalUI, TableAndPromptUseTheUiStreams) {
   EXPECT_EQ(answer, "beta");
   EXPECT_EQ(fake.out(), "ID    Name   \nr-1   alpha   \nName ()> beta\n");
   EXPECT_EQ(&fake.ui().Writer(), &fake.out_writer());
+  EXPECT_EQ(&fake.ui().ErrWriter(), &fake.err_writer());
 }
 
 }  // namespace
