@@ -319,6 +319,12 @@ std::pair<std::string, std::string> Edges(const std::string& text) {
   return {text.substr(0, first), text.substr(text.find_last_not_of(kSpace) + 1)};
 }
 
+// A full-width colon needs no blank after it: where the id ends in a blank, a translation that
+// ends in "：" keeps the id's edge.
+std::string WithColonBlank(const std::string& id, const std::string& translation) {
+  return id.ends_with(' ') && translation.ends_with("：") ? translation + " " : translation;
+}
+
 // ---- Tests ----
 
 TEST(CatalogueScan, FindsLiteralIdsAsTheCompilerReadsThem) {
@@ -402,7 +408,7 @@ TEST(Catalogues, TranslationsKeepPlaceholdersVerbsAndEdges) {
         EXPECT_FALSE(m.translation.empty());
         EXPECT_EQ(Placeholders(m.translation), Placeholders(m.id));
         EXPECT_EQ(Verbs(m.translation), Verbs(m.id));
-        EXPECT_EQ(Edges(m.translation), Edges(m.id));
+        EXPECT_EQ(Edges(WithColonBlank(m.id, m.translation)), Edges(m.id));
       }
     }
   }

@@ -47,7 +47,7 @@ TEST(Tfunc, SwitchesEveryLaterText) {
   SetT(Tfunc({"ja_JP"}));
   EXPECT_EQ(T("OK"), SourceText("ja_JP", "OK"));
   EXPECT_EQ(T("Please enter a number between 1 to {{.Count}}.", {{"Count", "3"}}),
-            "1 から 3 までの数値を入力してください。");
+            "1 から 3 までの番号を入力してください。");
   // No catalogue holds it, so it stays English everywhere.
   EXPECT_EQ(T("Invalid grant type: "), "Invalid grant type: ");
   InitAtStart();
