@@ -118,10 +118,12 @@ platform::Result<void> PromptDelete(const platform::cli::Context& c, std::string
                                     UI& ui);
 
 // The value as JSON indented by four blanks, in one write and with no line break after it.
-// Encoding cannot fail: the writer escapes what JSON cannot hold as it stands.
+// Encoding cannot fail (the writer escapes what JSON cannot hold as it stands), so the result is
+// always a success; a handler ends with `return WriteJSON(records, UI);`.
 template <platform::json::HasCodec T>
-void WriteJSON(const T& value, UI& ui) {
+platform::Result<void> WriteJSON(const T& value, UI& ui) {
   (void)ui.Writer().Write(platform::json::Encode(value, models::kIndent));
+  return {};
 }
 
 // A line in the trace.

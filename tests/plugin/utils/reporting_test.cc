@@ -1,6 +1,7 @@
 // The failure report, the confirmation and JSON output, as the user meets them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,13 +149,13 @@ TEST_F(Reporting, PromptDeleteSaysAbortedInTheFailureColour) {
 TEST_F(Reporting, WriteJSONIndentsByFourInOneWriteWithoutALineBreakAfter) {
   struct Case {
     const char* name;
-    std::function<void(UI&)> write;
+    std::function<platform::Result<void>(UI&)> write;
     std::string want;
   };
   const std::vector<models::ResourceReference> two = {
       {.Href = "https://h/a?x=1&y=<2>", .ID = "1", .Name = "a"}, {.Name = "b"}};
   const Case cases[] = {
-      {"records", [&](UI& ui) { WriteJSON(two, ui); },
+      {"records", [&](UI& ui) { return WriteJSON(two, ui); },
        "[\n"
        "    {\n"
        "        \"href\": \"https://h/a?x=1\\u0026y=\\u003c2\\u003e\",\n"
@@ -165,20 +166,22 @@ TEST_F(Reporting, WriteJSONIndentsByFourInOneWriteWithoutALineBreakAfter) {
        "        \"name\": \"b\"\n"
        "    }\n"
        "]"},
-      {"an empty list", [](UI& ui) { WriteJSON(std::vector<models::ResourceReference>{}, ui); },
-       "[]"},
+      {"an empty list",
+       [](UI& ui) { return WriteJSON(std::vector<models::ResourceReference>{}, ui); }, "[]"},
       {"a list never filled",
-       [](UI& ui) { WriteJSON(std::optional<std::vector<models::ResourceReference>>{}, ui); },
+       [](UI& ui) {
+         return WriteJSON(std::optional<std::vector<models::ResourceReference>>{}, ui);
+       },
        "null"},
-      {"an empty record", [](UI& ui) { WriteJSON(models::ResourceReference{}, ui); }, "{}"},
-      {"a link always written", [](UI& ui) { WriteJSON(models::Next{}, ui); },
+      {"an empty record", [](UI& ui) { return WriteJSON(models::ResourceReference{}, ui); }, "{}"},
+      {"a link always written", [](UI& ui) { return WriteJSON(models::Next{}, ui); },
        "{\n    \"href\": null\n}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     support::FakeUi ui;
     ui.ui().Say("before");
-    c.write(ui.ui());
+    EXPECT_TRUE(c.write(ui.ui()));
     EXPECT_EQ(ui.out(), "before\n" + c.want);
     EXPECT_EQ(ui.out_writer().writes(), 2u);
   }
