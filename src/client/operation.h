@@ -43,7 +43,8 @@ enum class Method { kGet, kPost, kPut, kPatch, kDelete };
 // "GET", "POST", "PUT", "PATCH", "DELETE".
 std::string_view MethodName(Method method);
 
-// The error statuses an operation maps to error records of its own.
+// The error statuses an operation maps to error records of its own (400, 404, 500, 504: four
+// at most, which a constant declaration checks as it is compiled).
 class Statuses {
  public:
   constexpr Statuses() = default;
