@@ -1,0 +1,143 @@
+#include "client/api_client.h"
+
+#include <utility>
+#include <vector>
+
+#include "client/errors.h"
+#include "client/http_timeout.h"
+#include "platform/http/url.h"
+#include "platform/text/split.h"
+#include "sdk/cirrane/http/trace_logging_transport.h"
+
+namespace client {
+namespace {
+
+namespace http = platform::http;
+namespace rest = sdk::common::rest;
+
+bool HasScheme(std::string_view url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// "Get" for "GET": how a failed exchange names its method.
+std::string TitleCase(std::string_view method) {
+  std::string out(method);
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+  }
+  return out;
+}
+
+void SetHeader(http::Header& header, std::string_view name, std::string value) {
+  std::erase_if(header, [&](const auto& line) {
+    return http::CanonicalHeaderKey(line.first) == http::CanonicalHeaderKey(name);
+  });
+  header.emplace_back(std::string(name), std::move(value));
+}
+
+platform::Result<void> setToken(const std::string& token, std::string_view cli_name,
+                                rest::Request& request) {
+  if (token.empty()) return LoginExpired(cli_name);
+  request.Set("Authorization", token);
+  return {};
+}
+
+}  // namespace
+
+APIClient::APIClient(sdk::plugin::PluginContext& context, http::Transport* http_client,
+                     std::string base_url)
+    : HTTPClient(http_client),
+      BaseURL([url = std::move(base_url)] { return url; }),
+      context_(context) {}
+
+std::string APIClient::FullURL(std::string_view path) const {
+  if (HasScheme(path) || !BaseURL) return std::string(path);
+  std::string url = BaseURL() + cleanPath(path);
+  if (!HasScheme(url)) url.insert(0, "https://");
+  return url;
+}
+
+platform::Result<http::Response> APIClient::SendRequest(rest::Request& request) {
+  if (auto set = setToken(context_.IAMToken(), context_.CLIName(), request); !set) {
+    return set.error();
+  }
+  if (Before) {
+    if (platform::Result<void> hooked = Before(request); !hooked) return hooked.error();
+  }
+  const std::string host(http::HostOf(request.url()));
+  const auto send = [&]() -> platform::Result<http::Response> {
+    platform::Result<http::Response> response = Do(request);
+    if (!response) return WrapNetworkErrors(host, response.error());
+    return response;
+  };
+  platform::Result<http::Response> response = send();
+  if (!response || response->status != 401) return response;
+
+  platform::Result<std::string> token = context_.RefreshIAMToken();
+  if (!token) {
+    if (token.error().kind == platform::ErrorKind::kInvalidToken) {
+      return LoginExpired(context_.CLIName());
+    }
+    return RefreshFailed(token.error());
+  }
+  if (auto set = setToken(*token, context_.CLIName(), request); !set) return set.error();
+  // The second answer goes to the reader whatever it is: a second 401 is not refreshed.
+  return send();
+}
+
+platform::Result<http::Response> APIClient::Do(const rest::Request& request) {
+  platform::Result<http::Request> built = request.Build();
+  if (!built) return built.error();
+  for (const auto& [name, values] : DefaultHeader) {
+    if (!http::HeaderValue(built->header, name).empty()) continue;
+    for (const std::string& value : values) built->header.emplace_back(name, value);
+  }
+  for (std::string_view name : {"Accept", "Content-Type"}) {
+    if (http::HeaderValue(built->header, name).empty()) {
+      SetHeader(built->header, name, "application/json");
+    }
+  }
+
+  std::unique_ptr<http::Transport> own;
+  http::Transport* transport = HTTPClient;
+  if (transport == nullptr) {
+    own = newHTTPClient(context_);
+    transport = own.get();
+  }
+  platform::Result<http::Response> response = transport->RoundTrip(*built);
+  if (!response) {
+    platform::Error failed = response.error();
+    failed.message = TitleCase(built->method) + " " + built->url + ": " + failed.message;
+    return failed;
+  }
+  return response;
+}
+
+std::string cleanPath(std::string_view path) {
+  std::vector<std::string_view> elements;
+  for (std::string_view element : platform::text::Split(path, '/')) {
+    if (element.empty() || element == ".") continue;
+    if (element == "..") {
+      if (!elements.empty()) elements.pop_back();
+      continue;
+    }
+    elements.push_back(element);
+  }
+  std::string out;
+  for (std::string_view element : elements) {
+    out += '/';
+    out += element;
+  }
+  return out.empty() ? "/" : out;
+}
+
+http::Options makeTransportOptions(const sdk::plugin::PluginContext& context) {
+  return {.timeout = getTimeout(context.HTTPTimeout()), .insecure = context.IsSSLDisabled()};
+}
+
+std::unique_ptr<http::Transport> newHTTPClient(const sdk::plugin::PluginContext& context) {
+  return sdk::cirrane::http::NewTraceLoggingTransport(
+      http::NewTransport(makeTransportOptions(context)));
+}
+
+}  // namespace client
