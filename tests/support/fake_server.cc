@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,23 +39,40 @@ std::string_view Trim(std::string_view text) {
 
 const char* Phrase(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 202:
+      return "Accepted";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 409:
+      return "Conflict";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return "Status";
   }
 }
 
@@ -87,8 +105,8 @@ std::string_view RecordedRequest::Header(std::string_view name) const {
 }
 
 int RecordedRequest::Count(std::string_view name) const {
-  return static_cast<int>(std::count_if(header.begin(), header.end(),
-                                        [&](const auto& line) { return EqualFold(line.first, name); }));
+  return static_cast<int>(std::count_if(
+      header.begin(), header.end(), [&](const auto& line) { return EqualFold(line.first, name); }));
 }
 
 Route& Route::Reply(int status, std::string body, platform::http::Header header) {
@@ -139,8 +157,7 @@ class FakeServer::Connection {
   bool Read(std::string& buffer) {
     if (failed_) return false;
     char chunk[16384];
-    const long got =
-        ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : recv(fd_, chunk, sizeof chunk, 0);
+    const long got = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : recv(fd_, chunk, sizeof chunk, 0);
     if (got <= 0) return false;
     buffer.append(chunk, static_cast<std::size_t>(got));
     return true;
@@ -167,6 +184,8 @@ class FakeServer::Connection {
 };
 
 FakeServer::FakeServer(ServerOptions options) : options_(std::move(options)) {
+  // TLS writes to a client that has gone would otherwise end the whole test process.
+  signal(SIGPIPE, SIG_IGN);
   if (options_.mode == Mode::kTLS) tls_ = std::make_unique<TlsServerContext>(options_.certificate);
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   Check(listen_fd_ >= 0, "socket");
@@ -195,8 +214,8 @@ FakeServer::~FakeServer() {
 }
 
 std::string FakeServer::URL() const {
-  return std::string(options_.mode == Mode::kTLS ? "https" : "http") + "://127.0.0.1:" +
-         std::to_string(port_);
+  return std::string(options_.mode == Mode::kTLS ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(port_);
 }
 
 Route& FakeServer::On(const std::string& method, const std::string& path) {

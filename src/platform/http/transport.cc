@@ -68,6 +68,8 @@ Result<const Curl*> LoadCurl() {
 }
 
 // Verification results of OpenSSL (x509_vfy.h), which libcurl reports as they are.
+constexpr long kVerifyOk = 0;
+constexpr long kUnspecified = 1;
 constexpr long kUnableToGetIssuerCert = 2;
 constexpr long kDepthZeroSelfSigned = 18;
 constexpr long kSelfSignedInChain = 19;
@@ -196,8 +198,8 @@ Error Failure(const Curl& curl, CURL* handle, CURLcode code, const char* buffer,
       return MakeError(std::move(message), ErrorKind::kConnect);
     case CURLE_OPERATION_TIMEDOUT: {
       // libcurl says "timed out" for both limits; the clock tells which one it was.
-      const bool overall = options.timeout.count() > 0 &&
-                           elapsed + std::chrono::milliseconds(50) >= options.timeout;
+      const bool overall =
+          options.timeout.count() > 0 && elapsed + std::chrono::milliseconds(50) >= options.timeout;
       if (overall) return MakeError(std::move(message), ErrorKind::kTimeout);
       return MakeError(std::move(message),
                        exchange.connected ? ErrorKind::kNetwork : ErrorKind::kConnect);
@@ -212,7 +214,10 @@ Error Failure(const Curl& curl, CURL* handle, CURLcode code, const char* buffer,
         case kUnableToGetIssuerCertLocally:
         case kUnableToVerifyLeafSignature:
           return MakeError(std::move(message), ErrorKind::kCertUnknownAuthority);
-        case 0:  // the chain was good: libcurl's own host name check refused it
+        // The chain was good and libcurl's own host name check refused it: the result stays
+        // good, or is marked unspecified.
+        case kVerifyOk:
+        case kUnspecified:
         case kHostnameMismatch:
         case kIPAddressMismatch:
           return MakeError(std::move(message), ErrorKind::kCertHostMismatch);
@@ -284,11 +289,12 @@ class CurlTransport final : public Transport {
     const std::string ca_dir = Getenv("SSL_CERT_DIR");
     set(handle, CURLOPT_SSL_VERIFYPEER, options_.insecure ? 0L : 1L);
     set(handle, CURLOPT_SSL_VERIFYHOST, options_.insecure ? 0L : 2L);
-    set(handle, CURLOPT_CAINFO, ca_file.empty() ? static_cast<const char*>(nullptr) : ca_file.c_str());
+    set(handle, CURLOPT_CAINFO,
+        ca_file.empty() ? static_cast<const char*>(nullptr) : ca_file.c_str());
     set(handle, CURLOPT_CAPATH, ca_dir.empty() ? "/etc/ssl/certs" : ca_dir.c_str());
 
-    const bool sends_body = request.body || request.method == "POST" ||
-                            request.method == "PUT" || request.method == "PATCH";
+    const bool sends_body = request.body || request.method == "POST" || request.method == "PUT" ||
+                            request.method == "PATCH";
     if (request.method == "HEAD") {
       set(handle, CURLOPT_NOBODY, 1L);
     } else if (sends_body) {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/http/http.h"
 #include "platform/text/number.h"
 #include "platform/text/split.h"
-#include "platform/http/http.h"
 #include "sdk/cirrane/authentication/authentication.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
@@ -27,9 +27,9 @@ using cirrane::models::SpaceFields;
 // none is configured), so that a stalled token service cannot hang the command.
 common::rest::Client RefreshClient(int configured_timeout) {
   constexpr int kDefaultSeconds = 60;
-  platform::http::Options options{
-      .timeout = cirrane::http::HTTPTimeout(configured_timeout != 0 ? configured_timeout
-                                                                    : kDefaultSeconds)};
+  platform::http::Options options{.timeout = cirrane::http::HTTPTimeout(configured_timeout != 0
+                                                                            ? configured_timeout
+                                                                            : kDefaultSeconds)};
   return common::rest::Client{.HTTPClient = platform::http::NewTransport(options)};
 }
 
@@ -120,8 +120,7 @@ class pluginContext : public PluginContext {
     const std::string endpoint = envOrConfig(kIAMEndpoint, repository_->IAMEndpoint());
     if (endpoint.empty()) return platform::MakeError("IAM endpoint is not set");
     const auto repository = cirrane::authentication::NewIAMAuthRepository(
-        {.TokenEndpoint = endpoint + "/identity/token"},
-        RefreshClient(repository_->HTTPTimeout()));
+        {.TokenEndpoint = endpoint + "/identity/token"}, RefreshClient(repository_->HTTPTimeout()));
     platform::Result<cirrane::authentication::Token> token =
         repository.RefreshToken(repository_->IAMRefreshToken());
     if (!token) return token.error();

@@ -23,10 +23,10 @@ platform::Error NewInvalidGrantTypeError(const std::string& description) {
 
 platform::Error NewServerError(int status, const std::string& code,
                                const std::string& description) {
-  platform::Error error = platform::MakeError(
-      i18n::T("Remote server error. Status code: {{.StatusCode}}, error code: {{.ErrorCode}}, "
-              "message: {{.Message}}",
-              {{"StatusCode", std::to_string(status)}, {"ErrorCode", code}, {"Message", description}}));
+  platform::Error error = platform::MakeError(i18n::T(
+      "Remote server error. Status code: {{.StatusCode}}, error code: {{.ErrorCode}}, "
+      "message: {{.Message}}",
+      {{"StatusCode", std::to_string(status)}, {"ErrorCode", code}, {"Message", description}}));
   error.status = status;
   return error;
 }

@@ -37,10 +37,8 @@ template <>
 struct RecordTraits<sdk::cirrane::authentication::IAMAuthRepository::TokenResponse> {
   using R = sdk::cirrane::authentication::IAMAuthRepository::TokenResponse;
   static constexpr auto kFields = std::tuple{
-      Field("access_token", &R::AccessToken),
-      Field("refresh_token", &R::RefreshToken),
-      Field("uaa_token", &R::UAAAccessToken),
-      Field("uaa_refresh_token", &R::UAARefreshToken),
+      Field("access_token", &R::AccessToken), Field("refresh_token", &R::RefreshToken),
+      Field("uaa_token", &R::UAAAccessToken), Field("uaa_refresh_token", &R::UAARefreshToken),
       Field("token_type", &R::TokenType),
   };
 };
@@ -130,7 +128,9 @@ platform::Result<IAMAuthRepository::TokenResponse> IAMAuthRepository::getToken(
 
 platform::Result<Token> IAMAuthRepository::AuthenticatePassword(const std::string& username,
                                                                 const std::string& password) const {
-  return Pick(getToken({.grantType = "password", .data = {{"username", username}, {"password", password}}}), IAMPart);
+  return Pick(
+      getToken({.grantType = "password", .data = {{"username", username}, {"password", password}}}),
+      IAMPart);
 }
 
 platform::Result<Token> IAMAuthRepository::AuthenticateAPIKey(const std::string& api_key) const {
@@ -142,26 +142,30 @@ platform::Result<Token> IAMAuthRepository::AuthenticateSSO(const std::string& pa
 }
 
 platform::Result<Token> IAMAuthRepository::RefreshToken(const std::string& refresh_token) const {
-  return Pick(getToken({.grantType = "refresh_token", .data = {{"refresh_token", refresh_token}}}), IAMPart);
+  return Pick(getToken({.grantType = "refresh_token", .data = {{"refresh_token", refresh_token}}}),
+              IAMPart);
 }
 
 platform::Result<Token> IAMAuthRepository::RefreshTokenToLinkAccounts(
     const std::string& refresh_token, const AccountsInfo& accounts) const {
-  return Pick(getToken({.grantType = "refresh_token", .data = LinkFields(refresh_token, accounts)}), IAMPart);
+  return Pick(getToken({.grantType = "refresh_token", .data = LinkFields(refresh_token, accounts)}),
+              IAMPart);
 }
 
 platform::Result<Token> IAMAuthRepository::GetUAAToken(const std::string& iam_access_token) const {
   return Pick(getToken({.iamTokenRequired = false,
-                     .uaaTokenRequired = true,
-                     .grantType = kDeriveGrant,
-                     .data = {{"access_token", iam_access_token}}}), UAAPart);
+                        .uaaTokenRequired = true,
+                        .grantType = kDeriveGrant,
+                        .data = {{"access_token", iam_access_token}}}),
+              UAAPart);
 }
 
 platform::Result<IAMAndUAATokens> IAMAuthRepository::RefreshTokenToLinkAccountsAndGetUAAToken(
     const std::string& refresh_token, const AccountsInfo& accounts) const {
   return Pick(getToken({.uaaTokenRequired = true,
-                     .grantType = "refresh_token",
-                     .data = LinkFields(refresh_token, accounts)}), BothParts);
+                        .grantType = "refresh_token",
+                        .data = LinkFields(refresh_token, accounts)}),
+              BothParts);
 }
 
 }  // namespace sdk::cirrane::authentication

@@ -109,7 +109,8 @@ platform::Result<Token> UAARepository::AuthenticateAPIKey(const std::string& api
   return getToken(apiKeyTokenParams(api_key));
 }
 
-platform::Result<Token> UAARepository::AuthenticateWithIAMToken(const std::string& iam_token) const {
+platform::Result<Token> UAARepository::AuthenticateWithIAMToken(
+    const std::string& iam_token) const {
   return getToken(iamGrantTokenParams(iam_token));
 }
 

@@ -19,7 +19,8 @@ using terminal::HeaderColor;
 std::string_view PathAndQuery(std::string_view url) {
   url = url.substr(0, url.find('#'));
   const std::size_t scheme = url.find("://");
-  const std::size_t start = url.find_first_of("/?", scheme == std::string_view::npos ? 0 : scheme + 3);
+  const std::size_t start =
+      url.find_first_of("/?", scheme == std::string_view::npos ? 0 : scheme + 3);
   if (start == std::string_view::npos) return "/";
   return url.substr(start);
 }
@@ -74,9 +75,9 @@ std::string FormatTime(std::chrono::system_clock::time_point time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
   std::tm local{};
   localtime_r(&seconds, &local);
-  std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", local.tm_year + 1900,
-                                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                local.tm_sec);
+  std::string out =
+      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   const long offset = local.tm_gmtoff / 60;
   if (offset == 0) return out + "Z";
   const long magnitude = offset < 0 ? -offset : offset;

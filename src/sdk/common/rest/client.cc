@@ -21,8 +21,9 @@ bool IsBlank(std::string_view body) {
 }
 
 // Puts `body` into `target`; an empty or blank body has no JSON value to decode.
-platform::Result<void> Take(const std::function<platform::Result<void>(const platform::json::Value&)>& decode,
-                            platform::terminal::Writer* sink, std::string_view body) {
+platform::Result<void> Take(
+    const std::function<platform::Result<void>(const platform::json::Value&)>& decode,
+    platform::terminal::Writer* sink, std::string_view body) {
   if (sink != nullptr) return sink->Write(body);
   if (IsBlank(body)) return ErrEmptyResponseBody;
   platform::Result<platform::json::Value> value = platform::json::ParseFirst(body);
@@ -54,7 +55,8 @@ platform::Result<http::Response> Client::Do(const Request& request, Target resul
     }
   }
   for (const char* name : {"Accept", "Content-Type"}) {
-    if (http::HeaderValue(out.header, name).empty()) out.header.emplace_back(name, "application/json");
+    if (http::HeaderValue(out.header, name).empty())
+      out.header.emplace_back(name, "application/json");
   }
 
   std::shared_ptr<http::Transport> transport = HTTPClient;

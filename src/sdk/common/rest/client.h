@@ -21,7 +21,9 @@ class Target {
   Target() = default;
   template <platform::json::HasCodec T>
   Target(T& value)
-      : decode_([&value](const platform::json::Value& v) { return platform::json::Decode(v, value); }) {}
+      : decode_([&value](const platform::json::Value& v) {
+          return platform::json::Decode(v, value);
+        }) {}
   Target(platform::terminal::Writer& sink) : sink_(&sink) {}
 
   bool empty() const { return !decode_ && sink_ == nullptr; }
