@@ -16,6 +16,7 @@ enum class ErrorKind {
   kCertInvalid,           // the server's certificate is refused for another reason
   kNetwork,               // the exchange failed otherwise
   kInvalidToken,          // the token service no longer accepts the refresh token
+  kErrorResponse,         // an HTTP answer outside 200..299: `status` and `body` carry it
   kEndOfInput,            // a read met the end of its input
   kApi,                   // the peer answered with an error document
   kExit,                  // ends the process with exit_code, already reported
@@ -26,6 +27,10 @@ struct Error {
   std::string message;
   ErrorKind kind = ErrorKind::kGeneric;
   int exit_code = 1;
+  // The HTTP answer behind an error that comes from one (kErrorResponse and the token services'
+  // errors): its status code, and its raw body where callers read it further.
+  int status = 0;
+  std::string body;
 };
 
 inline Error MakeError(std::string message, ErrorKind kind = ErrorKind::kGeneric) {

@@ -264,6 +264,29 @@ std::string ToValidUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+Result<Value> ParseText(std::string_view text, bool whole) {
+  std::string valid = ToValidUtf8(text);
+  Overflowed overflowed;
+  Prepare(valid, overflowed);
+  Builder builder(overflowed);
+  bool ok = false;
+  try {
+    ok = nlohmann::json::sax_parse(valid.begin(), valid.end(), &builder,
+                                   nlohmann::json::input_format_t::json, whole);
+  } catch (const std::exception& e) {
+    return MakeError(std::string("json: ") + e.what());
+  }
+  if (!ok) {
+    return MakeError("json: " +
+                     (builder.error().empty() ? std::string("invalid text") : builder.error()));
+  }
+  return std::move(builder.root());
+}
+
+}  // namespace
+
 Result<Value> Parse(std::string_view text) {
   // The parser takes a NUL byte for the end of the input; JSON text allows it nowhere.
   if (const std::size_t nul = text.find('\0'); nul != text.npos) {
@@ -273,21 +296,12 @@ Result<Value> Parse(std::string_view text) {
     return MakeError("json: parse error at line " + std::to_string(line) + ", column " +
                      std::to_string(column) + ": invalid character NUL");
   }
-  std::string valid = ToValidUtf8(text);
-  Overflowed overflowed;
-  Prepare(valid, overflowed);
-  Builder builder(overflowed);
-  bool ok = false;
-  try {
-    ok = nlohmann::json::sax_parse(valid.begin(), valid.end(), &builder);
-  } catch (const std::exception& e) {
-    return MakeError(std::string("json: ") + e.what());
-  }
-  if (!ok) {
-    return MakeError("json: " +
-                     (builder.error().empty() ? std::string("invalid text") : builder.error()));
-  }
-  return std::move(builder.root());
+  return ParseText(text, true);
+}
+
+Result<Value> ParseFirst(std::string_view text) {
+  // The parser ends at a NUL byte: one inside the first value leaves it unfinished.
+  return ParseText(text.substr(0, text.find('\0')), false);
 }
 
 }  // namespace platform::json

@@ -15,6 +15,8 @@ inline constexpr int kMaxDepth = 512;
 
 // The whole text must be one JSON value (blanks around it allowed). Errors never throw.
 Result<Value> Parse(std::string_view text);
+// The first JSON value of `text` (blanks before it allowed); whatever follows it is not read.
+Result<Value> ParseFirst(std::string_view text);
 
 // `text` with each byte that does not belong to a valid UTF-8 sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view text);

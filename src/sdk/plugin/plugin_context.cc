@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "platform/http/http.h"
 #include "platform/text/number.h"
 #include "platform/text/split.h"
+#include "sdk/cirrane/authentication/authentication.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
+#include "sdk/cirrane/http/timeout.h"
 #include "sdk/i18n/i18n.h"
 #include "sdk/plugin/plugin_config.h"
 
@@ -19,14 +22,21 @@ using cirrane::models::Region;
 using cirrane::models::ResourceGroup;
 using cirrane::models::SpaceFields;
 
-// The token requests are not part of this build yet: say so rather than pretend a refresh.
-platform::Error RefreshUnavailable(const char* which) {
-  return platform::MakeError(std::string(which) + " token refresh is not available");
+// The REST client of a token refresh: untraced, certificates always checked, no default header.
+// It keeps the API clients' limits (30 s to connect, the configured overall limit, 60 s where
+// none is configured), so that a stalled token service cannot hang the command.
+common::rest::Client RefreshClient(int configured_timeout) {
+  constexpr int kDefaultSeconds = 60;
+  platform::http::Options options{.timeout = cirrane::http::HTTPTimeout(configured_timeout != 0
+                                                                            ? configured_timeout
+                                                                            : kDefaultSeconds)};
+  return common::rest::Client{.HTTPClient = platform::http::NewTransport(options)};
 }
 
 class cfConfigWrapper : public CFContext {
  public:
-  explicit cfConfigWrapper(core_config::CFConfig& cf) : cf_(cf) {}
+  cfConfigWrapper(core_config::CFConfig& cf, const core_config::Repository& host)
+      : cf_(cf), host_(host) {}
 
   std::string APIEndpoint() const override { return cf_.APIEndpoint(); }
   std::string APIVersion() const override { return cf_.APIVersion(); }
@@ -41,7 +51,14 @@ class cfConfigWrapper : public CFContext {
     if (!cf_.HasAPIEndpoint()) {
       return platform::MakeError("CloudFoundry API endpoint is not set");
     }
-    return RefreshUnavailable("UAA");
+    const auto repository = cirrane::authentication::NewUAARepository(
+        {.UAAEndpoint = cf_.AuthenticationEndpoint()}, RefreshClient(host_.HTTPTimeout()));
+    platform::Result<cirrane::authentication::Token> token =
+        repository.RefreshToken(cf_.UAARefreshToken());
+    if (!token) return token.error();
+    cf_.SetUAAToken(token->String());
+    cf_.SetUAARefreshToken(token->RefreshToken);
+    return token->String();
   }
   std::string UAAEndpoint() const override { return cf_.UAAEndpoint(); }
   std::string UAARefreshToken() const override { return cf_.UAARefreshToken(); }
@@ -52,13 +69,14 @@ class cfConfigWrapper : public CFContext {
 
  private:
   core_config::CFConfig& cf_;
+  const core_config::Repository& host_;  // for the HTTP timeout, read when it is needed
 };
 
 class pluginContext : public PluginContext {
  public:
   pluginContext(std::string plugin_path, std::unique_ptr<core_config::Repository> repository)
       : repository_(std::move(repository)),
-        cfConfig_(repository_->CFConfig()),
+        cfConfig_(repository_->CFConfig(), *repository_),
         pluginConfig_(NewPluginConfig(plugin_path)),
         pluginPath_(std::move(plugin_path)) {}
 
@@ -101,7 +119,14 @@ class pluginContext : public PluginContext {
     static const cirrane::Env kIAMEndpoint{"IAM_ENDPOINT"};
     const std::string endpoint = envOrConfig(kIAMEndpoint, repository_->IAMEndpoint());
     if (endpoint.empty()) return platform::MakeError("IAM endpoint is not set");
-    return RefreshUnavailable("IAM");
+    const auto repository = cirrane::authentication::NewIAMAuthRepository(
+        {.TokenEndpoint = endpoint + "/identity/token"}, RefreshClient(repository_->HTTPTimeout()));
+    platform::Result<cirrane::authentication::Token> token =
+        repository.RefreshToken(repository_->IAMRefreshToken());
+    if (!token) return token.error();
+    repository_->SetIAMToken(token->String());
+    repository_->SetIAMRefreshToken(token->RefreshToken);
+    return token->String();
   }
   std::string Trace() const override {
     return envOrConfig(cirrane::EnvTrace, repository_->Trace());

@@ -166,5 +166,30 @@ TEST(JsonParse, AcceptsNestingUpToTheLimit) {
   EXPECT_EQ(Encode(*v), text);
 }
 
+TEST(ParseFirst, ReadsOnlyTheFirstValue) {
+  struct Case {
+    std::string text;
+    std::string want;  // the value written back; "" when the text holds no whole first value
+  };
+  const Case cases[] = {
+      {R"( {"a":1} {"b":2})", R"({"a":1})"},
+      {R"([1,2]trailing garbage)", "[1,2]"},
+      {std::string("\"x\"\0rest", 8), R"("x")"},
+      {R"({"a":)", ""},
+      {"", ""},
+      {std::string("{\"a\0\":1}", 9), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Result<Value> v = ParseFirst(c.text);
+    if (c.want.empty()) {
+      EXPECT_FALSE(v);
+    } else {
+      ASSERT_TRUE(v) << v.error().message;
+      EXPECT_EQ(Encode(*v), c.want);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::json

@@ -1,15 +1,112 @@
 #include "sdk/cirrane/http/trace_logging_transport.h"
 
-namespace sdk::cirrane::http {
+#include <fmt/format.h>
 
-// Placeholder until the dumps are written: passes the exchange through.
-platform::Result<platform::http::Response> TraceLoggingTransport::RoundTrip(
-    const platform::http::Request& request) {
-  return rt_->RoundTrip(request);
+#include <ctime>
+
+#include "platform/http/url.h"
+#include "sdk/cirrane/terminal/color.h"
+#include "sdk/cirrane/trace/trace.h"
+#include "sdk/i18n/i18n.h"
+
+namespace sdk::cirrane::http {
+namespace {
+
+namespace ph = platform::http;
+using terminal::HeaderColor;
+
+// "/path?query" of an absolute URL; "/" when it names none.
+std::string_view PathAndQuery(std::string_view url) {
+  url = url.substr(0, url.find('#'));
+  const std::size_t scheme = url.find("://");
+  const std::size_t start =
+      url.find_first_of("/?", scheme == std::string_view::npos ? 0 : scheme + 3);
+  if (start == std::string_view::npos) return "/";
+  return url.substr(start);
 }
 
-std::unique_ptr<platform::http::Transport> NewTraceLoggingTransport(
-    std::unique_ptr<platform::http::Transport> rt) {
+bool IsMultipart(const ph::Request& request) {
+  return ph::HeaderValue(request.header, "Content-Type").find("multipart/form-data") !=
+         std::string_view::npos;
+}
+
+void AppendHeader(std::string& out, const ph::Header& header) {
+  for (const auto& [name, value] : header) {
+    out += name;
+    out += ": ";
+    out += value;
+    out += "\r\n";
+  }
+}
+
+}  // namespace
+
+std::string DumpRequest(const ph::Request& request, bool with_body) {
+  std::string out = request.method + " ";
+  const std::string_view target = PathAndQuery(request.url);
+  if (target.starts_with('?')) out += '/';
+  out += target;
+  out += " HTTP/1.1\r\nHost: ";
+  out += ph::HostOf(request.url);
+  out += "\r\n";
+  // What the transport sends with the lines the request holds.
+  const bool sized = request.body || request.method == "POST" || request.method == "PUT" ||
+                     request.method == "PATCH";
+  if (sized && ph::HeaderValue(request.header, "Content-Length").empty()) {
+    out += "Content-Length: " + std::to_string(request.body ? request.body->size() : 0) + "\r\n";
+  }
+  AppendHeader(out, request.header);
+  out += "\r\n";
+  if (with_body && request.body) out += *request.body;
+  return out;
+}
+
+std::string DumpResponse(const ph::Response& response) {
+  std::string out = "HTTP/1.1 " + std::to_string(response.status);
+  if (!response.reason.empty()) out += " " + response.reason;
+  out += "\r\n";
+  AppendHeader(out, response.header);
+  out += "\r\n";
+  out += response.body;
+  return out;
+}
+
+std::string FormatTime(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  std::string out =
+      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  const long offset = local.tm_gmtoff / 60;
+  if (offset == 0) return out + "Z";
+  const long magnitude = offset < 0 ? -offset : offset;
+  return out + fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+}
+
+platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Request& request) {
+  trace::Printer& log = trace::TraceLogger();
+  // With the trace off there is nothing to render: a large body costs no copy or scan.
+  if (dynamic_cast<trace::NullLogger*>(&log) != nullptr) return rt_->RoundTrip(request);
+
+  const auto start = clock_();
+  const bool hidden = IsMultipart(request);
+  log.Printf("\n%s [%s]\n%s\n", HeaderColor(i18n::T("REQUEST:")), FormatTime(start),
+             trace::Sanitize(DumpRequest(request, !hidden)));
+  if (hidden) log.Println("[MULTIPART/FORM-DATA CONTENT HIDDEN]");
+
+  platform::Result<ph::Response> response = rt_->RoundTrip(request);
+  if (!response) return response;
+
+  const auto end = clock_();
+  const double elapsed = std::chrono::duration<double, std::milli>(end - start).count();
+  log.Printf("\n%s [%s] %s %sms\n%s\n", HeaderColor(i18n::T("RESPONSE:")), FormatTime(end),
+             HeaderColor(i18n::T("Elapsed:")), fmt::format("{:.0f}", elapsed),
+             trace::Sanitize(DumpResponse(*response)));
+  return response;
+}
+
+std::unique_ptr<ph::Transport> NewTraceLoggingTransport(std::unique_ptr<ph::Transport> rt) {
   return std::make_unique<TraceLoggingTransport>(std::move(rt));
 }
 

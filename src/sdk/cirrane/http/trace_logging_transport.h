@@ -2,26 +2,42 @@
 // request before it is sent and the response once it has arrived, with secrets hidden.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/http/http.h"
 
 namespace sdk::cirrane::http {
 
+using Clock = std::function<std::chrono::system_clock::time_point()>;
+
 class TraceLoggingTransport final : public platform::http::Transport {
  public:
-  explicit TraceLoggingTransport(std::unique_ptr<platform::http::Transport> rt)
-      : rt_(std::move(rt)) {}
+  // `clock` gives the time stamps and the elapsed time; tests put a scripted one here.
+  explicit TraceLoggingTransport(std::unique_ptr<platform::http::Transport> rt,
+                                 Clock clock = std::chrono::system_clock::now)
+      : rt_(std::move(rt)), clock_(std::move(clock)) {}
 
-  // The inner transport's result, unchanged.
+  // The inner transport's result, unchanged. A failed exchange leaves the request dump alone.
   platform::Result<platform::http::Response> RoundTrip(
       const platform::http::Request& request) override;
 
  private:
   std::unique_ptr<platform::http::Transport> rt_;
+  Clock clock_;
 };
 
 std::unique_ptr<platform::http::Transport> NewTraceLoggingTransport(
     std::unique_ptr<platform::http::Transport> rt);
+
+// The request as HTTP/1.1 carries it, CR LF line ends: the request line with path and query,
+// "Host:", the header lines, an empty line and, unless `with_body` is false, the body.
+std::string DumpRequest(const platform::http::Request& request, bool with_body);
+// The status line, the header lines, an empty line and the body.
+std::string DumpResponse(const platform::http::Response& response);
+// RFC 3339 at whole seconds in local time, "Z" for a zero offset: 2019-03-07T14:05:09+01:00.
+std::string FormatTime(std::chrono::system_clock::time_point time);
 
 }  // namespace sdk::cirrane::http

@@ -141,15 +141,21 @@ platform::Result<platform::http::Request> Request::Build() const {
 
   for (const auto& [name, values] : header) {
     for (const std::string& value : values) {
-      // A damaged stored token must not put a line of its own on the wire; its value is secret.
-      if (HoldsLineBreakOrNul(name) || HoldsLineBreakOrNul(value) || name.empty()) {
-        return platform::MakeError("invalid header \"" + (HoldsLineBreakOrNul(name) ? "" : name) +
-                                   "\": it holds a line break or NUL byte; nothing was sent");
-      }
+      if (auto checked = CheckHeader(name, value); !checked) return checked.error();
       out.header.emplace_back(name, value);
     }
   }
   return out;
+}
+
+platform::Result<void> CheckHeader(std::string_view name, std::string_view value) {
+  // A damaged stored token must not put a line of its own on the wire; its value is secret.
+  if (HoldsLineBreakOrNul(name) || HoldsLineBreakOrNul(value) || name.empty()) {
+    return platform::MakeError("invalid header \"" +
+                               std::string(HoldsLineBreakOrNul(name) ? "" : name) +
+                               "\": it holds a line break or NUL byte; nothing was sent");
+  }
+  return {};
 }
 
 Request GetRequest(std::string url) { return Request("GET", std::move(url)); }

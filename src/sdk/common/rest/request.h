@@ -70,6 +70,10 @@ class Request {
   std::optional<std::string> body_;
 };
 
+// Refuses a header line whose name or value holds a line break or NUL, or whose name is empty:
+// nothing may put a line of its own on the wire.
+platform::Result<void> CheckHeader(std::string_view name, std::string_view value);
+
 Request GetRequest(std::string url);
 Request PostRequest(std::string url);
 Request PutRequest(std::string url);

@@ -1,0 +1,82 @@
+#include "sdk/common/rest/client.h"
+
+#include <fmt/format.h>
+
+#include "platform/json/parse.h"
+
+namespace sdk::common::rest {
+namespace {
+
+namespace http = platform::http;
+
+bool Carries(const http::Header& header, std::string_view name) {
+  for (const auto& [key, value] : header) {
+    if (http::CanonicalHeaderKey(key) == http::CanonicalHeaderKey(name)) return true;
+  }
+  return false;
+}
+
+bool IsBlank(std::string_view body) {
+  return body.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Puts `body` into `target`; an empty or blank body has no JSON value to decode.
+platform::Result<void> Take(
+    const std::function<platform::Result<void>(const platform::json::Value&)>& decode,
+    platform::terminal::Writer* sink, std::string_view body) {
+  if (sink != nullptr) return sink->Write(body);
+  if (IsBlank(body)) return ErrEmptyResponseBody;
+  platform::Result<platform::json::Value> value = platform::json::ParseFirst(body);
+  if (!value) return value.error();
+  return decode(*value);
+}
+
+}  // namespace
+
+platform::Error ErrorResponse(int status, std::string body) {
+  platform::Error error = platform::MakeError(
+      fmt::format("Error response from server. Status code: {}; message: {}", status, body),
+      platform::ErrorKind::kErrorResponse);
+  error.status = status;
+  error.body = std::move(body);
+  return error;
+}
+
+platform::Result<http::Response> Client::Do(const Request& request, Target result,
+                                            Target error) const {
+  platform::Result<http::Request> built = request.Build();
+  if (!built) return built.error();
+  http::Request& out = *built;
+  for (const auto& [name, values] : DefaultHeader) {
+    if (Carries(out.header, name)) continue;
+    for (const std::string& value : values) {
+      if (auto checked = CheckHeader(name, value); !checked) return checked.error();
+      out.header.emplace_back(http::CanonicalHeaderKey(name), value);
+    }
+  }
+  for (const char* name : {"Accept", "Content-Type"}) {
+    if (http::HeaderValue(out.header, name).empty())
+      out.header.emplace_back(name, "application/json");
+  }
+
+  std::shared_ptr<http::Transport> transport = HTTPClient;
+  if (!transport) transport = http::NewTransport({});
+  platform::Result<http::Response> sent = transport->RoundTrip(out);
+  if (!sent) return sent.error();
+  http::Response& response = *sent;
+
+  if (response.status < 200 || response.status > 299) {
+    if (!response.body.empty() && !error.empty() &&
+        Take(error.decode_, error.sink_, response.body)) {
+      return std::move(response);
+    }
+    return ErrorResponse(response.status, std::move(response.body));
+  }
+  if (result.empty()) return std::move(response);
+  if (auto taken = Take(result.decode_, result.sink_, response.body); !taken) return taken.error();
+  return std::move(response);
+}
+
+Client NewClient() { return Client{}; }
+
+}  // namespace sdk::common::rest

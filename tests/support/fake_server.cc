@@ -1,0 +1,378 @@
+#include "support/fake_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace support {
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string("fake server: ") + what + " failed");
+}
+
+bool EqualFold(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+const char* Phrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 202:
+      return "Accepted";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 409:
+      return "Conflict";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return "Status";
+  }
+}
+
+std::string Render(const Answer& answer) {
+  std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " +
+                    (answer.reason.empty() ? Phrase(answer.status) : answer.reason) + "\r\n";
+  bool sized = false;
+  for (const auto& [name, value] : answer.header) {
+    sized = sized || EqualFold(name, "Content-Length") || EqualFold(name, "Transfer-Encoding");
+    out += name + ": " + value + "\r\n";
+  }
+  if (!sized) out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+  out += "\r\n";
+  out += answer.body;
+  return out;
+}
+
+}  // namespace
+
+std::string RecordedRequest::query() const {
+  const std::size_t mark = target.find('?');
+  return mark == std::string::npos ? "" : target.substr(mark + 1);
+}
+
+std::string_view RecordedRequest::Header(std::string_view name) const {
+  for (const auto& [key, value] : header) {
+    if (EqualFold(key, name)) return value;
+  }
+  return {};
+}
+
+int RecordedRequest::Count(std::string_view name) const {
+  return static_cast<int>(std::count_if(
+      header.begin(), header.end(), [&](const auto& line) { return EqualFold(line.first, name); }));
+}
+
+Route& Route::Reply(int status, std::string body, platform::http::Header header) {
+  return Reply(Answer{.status = status, .header = std::move(header), .body = std::move(body)});
+}
+
+Route& Route::Reply(Answer answer) {
+  steps_.push_back({std::move(answer), nullptr});
+  return *this;
+}
+
+Route& Route::Handle(Handler handler) {
+  steps_.push_back({Answer{}, std::move(handler)});
+  return *this;
+}
+
+Route& Route::Delay(std::chrono::milliseconds delay) {
+  if (steps_.empty()) steps_.push_back({Answer{}, nullptr});
+  steps_.back().answer.delay = delay;
+  return *this;
+}
+
+Route::Step Route::Take() {
+  if (steps_.empty()) return Step{};
+  Step step = steps_.front();
+  if (steps_.size() > 1) steps_.pop_front();
+  return step;
+}
+
+// One accepted connection, plain or TLS: blocking reads and whole writes.
+class FakeServer::Connection {
+ public:
+  Connection(int fd, ssl_ctx_st* tls) : fd_(fd) {
+    if (tls == nullptr) return;
+    ssl_ = SSL_new(tls);
+    SSL_set_fd(ssl_, fd_);
+    if (SSL_accept(ssl_) != 1) failed_ = true;
+  }
+  ~Connection() {
+    if (ssl_ != nullptr) {
+      if (!failed_) SSL_shutdown(ssl_);
+      SSL_free(ssl_);
+    }
+    close(fd_);
+  }
+
+  // Some bytes into `buffer`; false at the end of the stream or on failure.
+  bool Read(std::string& buffer) {
+    if (failed_) return false;
+    char chunk[16384];
+    const long got = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : recv(fd_, chunk, sizeof chunk, 0);
+    if (got <= 0) return false;
+    buffer.append(chunk, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  // The whole text, handed over in one call so that it leaves in as few segments as it can.
+  void Write(const std::string& bytes) {
+    if (ssl_ != nullptr) {
+      SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size()));
+      return;
+    }
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const long n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  int fd_;
+  SSL* ssl_ = nullptr;
+  bool failed_ = false;
+};
+
+FakeServer::FakeServer(ServerOptions options) : options_(std::move(options)) {
+  // TLS writes to a client that has gone would otherwise end the whole test process.
+  signal(SIGPIPE, SIG_IGN);
+  if (options_.mode == Mode::kTLS) tls_ = std::make_unique<TlsServerContext>(options_.certificate);
+  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  Check(listen_fd_ >= 0, "socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  Check(bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "bind");
+  socklen_t size = sizeof address;
+  Check(getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0, "getsockname");
+  port_ = ntohs(address.sin_port);
+  // Bound but not listening: the port stays ours and every connection to it is refused.
+  if (options_.mode == Mode::kClosedPort) return;
+  Check(listen(listen_fd_, 64) == 0, "listen");
+  Check(pipe2(wake_, O_CLOEXEC) == 0, "pipe");
+  acceptor_ = std::thread([this] { Accept(); });
+}
+
+FakeServer::~FakeServer() {
+  Stop();
+  if (options_.fail_on_unexpected) {
+    for (const RecordedRequest& request : unexpected_) {
+      ADD_FAILURE() << "fake server: unexpected request " << request.method << " "
+                    << request.target;
+    }
+  }
+}
+
+std::string FakeServer::URL() const {
+  return std::string(options_.mode == Mode::kTLS ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(port_);
+}
+
+Route& FakeServer::On(const std::string& method, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  return routes_[{method, path}];
+}
+
+void FakeServer::Fallback(Handler handler) {
+  std::lock_guard lock(mutex_);
+  fallback_ = std::move(handler);
+}
+
+std::vector<RecordedRequest> FakeServer::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> FakeServer::Unexpected() const {
+  std::lock_guard lock(mutex_);
+  return unexpected_;
+}
+
+int FakeServer::Connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+void FakeServer::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    stopping_ = true;
+    // Wakes every reader blocked on a connection.
+    for (int fd : open_fds_) shutdown(fd, SHUT_RDWR);
+  }
+  stopped_.notify_all();
+  if (wake_[1] >= 0) (void)!write(wake_[1], "x", 1);
+  if (acceptor_.joinable()) acceptor_.join();
+  for (std::thread& worker : workers_) worker.join();
+  for (int fd : {listen_fd_, wake_[0], wake_[1]}) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+void FakeServer::Accept() {
+  for (;;) {
+    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) continue;
+    if (fds[1].revents != 0) return;
+    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::lock_guard lock(mutex_);
+    if (stopping_) {
+      close(fd);
+      return;
+    }
+    open_fds_.push_back(fd);
+    const int number = ++connections_;
+    // The TLS handshake runs on the connection's own thread, so a stalled client blocks no one.
+    workers_.emplace_back([this, fd, number] {
+      auto connection = std::make_unique<Connection>(fd, tls_ ? tls_->get() : nullptr);
+      Serve(*connection, number);
+      // Forgotten before it is closed, so that Stop never shuts a descriptor reused since.
+      std::lock_guard done(mutex_);
+      open_fds_.erase(std::find(open_fds_.begin(), open_fds_.end(), fd));
+    });
+  }
+}
+
+// Reads requests one after the other until the client closes, answering each.
+void FakeServer::Serve(Connection& connection, int number) {
+  std::string buffer;
+  for (;;) {
+    std::size_t end;
+    while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
+      if (!connection.Read(buffer)) return;
+    }
+    if (options_.mode == Mode::kSilent) {
+      buffer.clear();
+      continue;
+    }
+    RecordedRequest request;
+    request.connection = number;
+    const std::string_view head(buffer.data(), end);
+    std::size_t line_end = head.find("\r\n");
+    const std::string_view first = head.substr(0, line_end);
+    const std::size_t a = first.find(' '), b = first.rfind(' ');
+    request.method = std::string(first.substr(0, a));
+    request.target = std::string(first.substr(a + 1, b - a - 1));
+    std::size_t length = 0;
+    bool chunked = false;
+    while (line_end != std::string_view::npos && line_end < head.size()) {
+      const std::size_t next = head.find("\r\n", line_end + 2);
+      const std::string_view line = head.substr(line_end + 2, next - line_end - 2);
+      line_end = next;
+      const std::size_t colon = line.find(':');
+      if (colon == std::string_view::npos) continue;
+      const std::string name(line.substr(0, colon));
+      const std::string value(Trim(line.substr(colon + 1)));
+      if (EqualFold(name, "Content-Length")) length = std::strtoull(value.c_str(), nullptr, 10);
+      if (EqualFold(name, "Transfer-Encoding")) chunked = EqualFold(value, "chunked");
+      request.header.emplace_back(name, value);
+    }
+    buffer.erase(0, end + 4);
+    if (chunked) {
+      for (;;) {
+        std::size_t eol;
+        while ((eol = buffer.find("\r\n")) == std::string::npos) {
+          if (!connection.Read(buffer)) return;
+        }
+        const std::size_t size = std::strtoull(buffer.c_str(), nullptr, 16);
+        while (buffer.size() < eol + 2 + size + 2) {
+          if (!connection.Read(buffer)) return;
+        }
+        request.body.append(buffer, eol + 2, size);
+        buffer.erase(0, eol + 2 + size + 2);
+        if (size == 0) break;
+      }
+    } else {
+      while (buffer.size() < length) {
+        if (!connection.Read(buffer)) return;
+      }
+      request.body = buffer.substr(0, length);
+      buffer.erase(0, length);
+    }
+    const Answer answer = AnswerFor(request);
+    if (!Wait(answer.delay)) return;
+    connection.Write(Render(answer));
+  }
+}
+
+Answer FakeServer::AnswerFor(const RecordedRequest& request) {
+  std::unique_lock lock(mutex_);
+  requests_.push_back(request);
+  Route::Step step;
+  if (const auto route = routes_.find({request.method, request.path()}); route != routes_.end()) {
+    step = route->second.Take();
+  } else if (fallback_) {
+    step.handler = fallback_;
+  } else {
+    unexpected_.push_back(request);
+    return Answer{.status = 404, .body = "no route for " + request.method + " " + request.path()};
+  }
+  lock.unlock();  // a handler may look at the server's records
+  if (!step.handler) return step.answer;
+  Answer answer = step.handler(request);
+  if (answer.delay.count() == 0) answer.delay = step.answer.delay;
+  return answer;
+}
+
+// False when the server stops first.
+bool FakeServer::Wait(std::chrono::milliseconds delay) {
+  std::unique_lock lock(mutex_);
+  if (delay.count() > 0) stopped_.wait_for(lock, delay, [this] { return stopping_; });
+  return !stopping_;
+}
+
+}  // namespace support

@@ -1,0 +1,136 @@
+// A scripted HTTP server on 127.0.0.1 for tests: it runs on threads of the test process, records
+// every request it receives and answers from a script. It also plays the failures a client must
+// word: a port that refuses, a server that never answers, and TLS with certificates made at test
+// time (see test_tls.h).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/http/http.h"
+#include "support/test_tls.h"
+
+namespace support {
+
+struct RecordedRequest {
+  std::string method;
+  std::string target;             // path and query exactly as on the request line
+  platform::http::Header header;  // every line in the order received, names as sent
+  std::string body;
+  int connection = 0;  // 1 for the first connection the server accepted, 2 for the next, ...
+
+  std::string path() const { return target.substr(0, target.find('?')); }
+  // "" when the target has no "?".
+  std::string query() const;
+  // The first value under `name` in any letter case, "" when absent.
+  std::string_view Header(std::string_view name) const;
+  // How many lines carry `name` in any letter case.
+  int Count(std::string_view name) const;
+};
+
+struct Answer {
+  int status = 200;
+  std::string reason;  // "" gives the usual phrase ("OK", "Not Found", ...)
+  // Sent as given; "Content-Length" is added unless it or "Transfer-Encoding" is here.
+  platform::http::Header header;
+  std::string body;
+  std::chrono::milliseconds delay{0};  // waited before the answer is written
+};
+
+using Handler = std::function<Answer(const RecordedRequest&)>;
+
+// The answers of one method and path, given out in turn; the last one is repeated.
+class Route {
+ public:
+  Route& Reply(int status, std::string body = "", platform::http::Header header = {});
+  Route& Reply(Answer answer);
+  // Computes the answer from the request, each time it comes to this step.
+  Route& Handle(Handler handler);
+  // The wait before the most recently scripted answer.
+  Route& Delay(std::chrono::milliseconds delay);
+
+ private:
+  friend class FakeServer;
+  struct Step {
+    Answer answer;
+    Handler handler;
+  };
+  Step Take();
+  std::deque<Step> steps_;
+};
+
+enum class Mode {
+  kPlain,       // HTTP
+  kTLS,         // HTTPS with a certificate from the test authority (or as `certificate` says)
+  kClosedPort,  // a bound port that nobody listens on: every connection is refused
+  kSilent,      // accepts connections, reads them and never answers
+};
+
+struct ServerOptions {
+  Mode mode = Mode::kPlain;
+  // An unscripted request is answered 404; with this set it also fails the test when the server
+  // goes (checked on the test's own thread).
+  bool fail_on_unexpected = true;
+  CertificateOptions certificate;  // kTLS only
+};
+
+class FakeServer {
+ public:
+  explicit FakeServer(ServerOptions options = {});
+  ~FakeServer();
+  FakeServer(const FakeServer&) = delete;
+  FakeServer& operator=(const FakeServer&) = delete;
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:P", or "https://..." in TLS mode.
+  std::string URL() const;
+
+  // The script of `method` and `path` (no query), made on first use.
+  Route& On(const std::string& method, const std::string& path);
+  // Answers every request that no route serves, in place of the 404.
+  void Fallback(Handler handler);
+
+  std::vector<RecordedRequest> Requests() const;
+  // The requests that no route or fallback served.
+  std::vector<RecordedRequest> Unexpected() const;
+  int Connections() const;
+
+  // Stops accepting, ends every connection and waits for the server's threads.
+  void Stop();
+
+ private:
+  class Connection;
+  void Accept();
+  void Serve(Connection& connection, int number);
+  Answer AnswerFor(const RecordedRequest& request);
+  bool Wait(std::chrono::milliseconds delay);
+
+  ServerOptions options_;
+  int listen_fd_ = -1;
+  int wake_[2] = {-1, -1};
+  int port_ = 0;
+  std::unique_ptr<TlsServerContext> tls_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool stopping_ = false;
+  std::map<std::pair<std::string, std::string>, Route> routes_;
+  Handler fallback_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<RecordedRequest> unexpected_;
+  std::vector<int> open_fds_;
+  int connections_ = 0;
+  std::thread acceptor_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace support
