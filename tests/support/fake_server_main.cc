@@ -3,10 +3,15 @@
 // authority to trust on the second), and serves until it gets SIGINT or SIGTERM.
 //
 //   velmora-fake-server [--tls] [--dir DIR] [--route METHOD PATH STATUS BODY_FILE]...
+//   velmora-fake-server --api [--tls] [--token VALUE] [--page-size N] [--records N]
 //
 // A route answers its method and path with the status and the file's bytes. Any other request
 // is served from DIR/METHOD/PATH (PATH "/" as "index") with status 200 when that file exists,
 // else 404. Answers that hold JSON say so in "Content-Type".
+//
+// With --api it is the fake VPC API of fake_api.h instead: the sample account, or with --records
+// N that many generated images and instances; pages of --page-size records (50) when a request
+// names no limit; --token is the one Authorization value it accepts (default: any).
 #include <pthread.h>
 #include <signal.h>
 
@@ -20,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_api.h"
 #include "support/fake_server.h"
 
 namespace {
@@ -51,13 +57,65 @@ std::optional<std::filesystem::path> FileFor(const std::filesystem::path& dir,
 
 int Usage() {
   std::cerr << "usage: velmora-fake-server [--tls] [--dir DIR] "
-               "[--route METHOD PATH STATUS BODY_FILE]...\n";
+               "[--route METHOD PATH STATUS BODY_FILE]...\n"
+               "       velmora-fake-server --api [--tls] [--token VALUE] [--page-size N] "
+               "[--records N]\n";
   return 2;
+}
+
+// A count of at least 1, else none.
+std::optional<int> Count(const char* text) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || n < 1 || n > 10'000'000) return std::nullopt;
+  return static_cast<int>(n);
+}
+
+// Blocks the stop signals in every thread made after it, so that only sigwait takes them.
+sigset_t BlockStopSignals() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  return stop;
+}
+
+void PrintAddress(int port, bool tls) {
+  std::cout << port << "\n";
+  if (tls) std::cout << support::TestAuthorityFile() << "\n";
+  std::cout.flush();
+}
+
+int ServeAPI(int argc, char** argv) {
+  support::FakeApiOptions options;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool valued = i + 1 < argc;
+    if (arg == "--tls") {
+      options.tls = true;
+    } else if (arg == "--token" && valued) {
+      options.token = argv[++i];
+    } else if (arg == "--page-size" && valued && Count(argv[i + 1])) {
+      options.page_size = *Count(argv[++i]);
+    } else if (arg == "--records" && valued && Count(argv[i + 1])) {
+      options.generated = Count(argv[++i]);
+    } else {
+      return Usage();
+    }
+  }
+  sigset_t stop = BlockStopSignals();
+  support::FakeApi api(options);
+  PrintAddress(api.port(), options.tls);
+  int signal = 0;
+  sigwait(&stop, &signal);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--api") return ServeAPI(argc, argv);
   support::ServerOptions options{.fail_on_unexpected = false};
   std::optional<std::filesystem::path> dir;
   struct RouteArgs {
@@ -79,12 +137,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Blocked before the server's threads start, so that only sigwait below takes them.
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGINT);
-  sigaddset(&stop, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  sigset_t stop = BlockStopSignals();
 
   support::FakeServer server(options);
   for (const RouteArgs& route : routes) {
@@ -106,9 +159,7 @@ int main(int argc, char** argv) {
     return Canned(404, "no canned answer for " + request.method + " " + request.path() + "\n");
   });
 
-  std::cout << server.port() << "\n";
-  if (options.mode == support::Mode::kTLS) std::cout << support::TestAuthorityFile() << "\n";
-  std::cout.flush();
+  PrintAddress(server.port(), options.mode == support::Mode::kTLS);
   int signal = 0;
   sigwait(&stop, &signal);
   server.Stop();

@@ -1,0 +1,293 @@
+// The fake VPC API that the e2e tests, the demo and the benchmark run against: its pages, its
+// error documents and checks, its account's semantics, and the standalone server of the scripts.
+#include "support/fake_api.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "models/error_document.h"
+#include "platform/http/http.h"
+#include "platform/http/url.h"
+#include "platform/json/parse.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+using platform::json::Value;
+
+constexpr char kToken[] = "Bearer t0k3n";
+
+struct Reply {
+  int status = 0;
+  Value json;
+  std::string body;
+};
+
+// One exchange with the fake over the real transport; `url` is absolute or a path under the base.
+Reply Call(const std::string& base, std::string method, const std::string& url,
+           std::optional<std::string> body = std::nullopt,
+           platform::http::Header header = {{"Authorization", kToken}}) {
+  auto got = platform::http::NewTransport({})->RoundTrip(
+      {.method = std::move(method),
+       .url = url.starts_with("http") ? url : base + url,
+       .header = std::move(header),
+       .body = std::move(body)});
+  EXPECT_TRUE(got) << got.error().message;
+  if (!got) return {};
+  Reply reply{.status = got->status, .body = got->body};
+  if (auto json = platform::json::Parse(got->body)) reply.json = std::move(*json);
+  return reply;
+}
+
+const Value& At(const Value& v, const std::string& key) {
+  static const Value kNull;
+  const auto* object = v.get_if<Value::Object>();
+  if (object == nullptr) return kNull;
+  for (const auto& [name, member] : *object) {
+    if (name == key) return member;
+  }
+  return kNull;
+}
+
+std::string Text(const Value& v) {
+  const auto* s = v.get_if<std::string>();
+  return s == nullptr ? "" : *s;
+}
+
+std::size_t Size(const Value& v) {
+  const auto* array = v.get_if<Value::Array>();
+  return array == nullptr ? 0 : array->size();
+}
+
+// The error document's one item, checked for the keys every document of the API carries.
+std::string ErrorCode(const Reply& reply) {
+  models::Tolvaerror document;
+  EXPECT_TRUE(platform::json::Decode(reply.json, document)) << reply.body;
+  EXPECT_FALSE(document.Trace.empty()) << reply.body;
+  if (!document.Errors || document.Errors->size() != 1 || !document.Errors->front()) {
+    ADD_FAILURE() << "not a one-item error document: " << reply.body;
+    return "";
+  }
+  const models::TolvaerrorErrorsItems0& item = *document.Errors->front();
+  EXPECT_FALSE(item.Message.empty());
+  EXPECT_TRUE(item.MoreInfo.starts_with("https://")) << reply.body;
+  return item.Code;
+}
+
+TEST(FakeApi, PagesFollowTheirNextLinksThroughEveryRecordOnce) {
+  struct Case {
+    const char* name;
+    int records, page_size;
+    std::string first_query;
+    std::vector<std::size_t> want_pages;
+  };
+  const Case cases[] = {
+      {"default size", 120, 50, "", {50, 50, 20}},
+      {"limit of the request", 120, 50, "&limit=45", {45, 45, 30}},
+      {"one page of everything", 120, 1000, "", {120}},
+      {"exact multiple", 100, 50, "", {50, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::FakeApi api({.page_size = c.page_size, .generated = c.records});
+    std::string url = api.URL() + "/v1/instances?version=2019-01-01" + c.first_query;
+    std::vector<std::size_t> pages;
+    std::set<std::string> ids;
+    while (!url.empty()) {
+      const Reply page = Call(api.URL(), "GET", url);
+      ASSERT_EQ(page.status, 200) << page.body;
+      EXPECT_EQ(At(page.json, "total_count").get_if<std::int64_t>() != nullptr, true);
+      pages.push_back(Size(At(page.json, "instances")));
+      for (const Value& record : *At(page.json, "instances").get_if<Value::Array>()) {
+        EXPECT_TRUE(ids.insert(Text(At(record, "id"))).second);
+      }
+      const std::string next = Text(At(At(page.json, "next"), "href"));
+      if (next.empty()) break;
+      // The next link names the list, the page size and the token, as the API's do.
+      const auto parts = platform::http::SplitURL(next);
+      EXPECT_EQ(parts.base, api.URL() + "/v1/instances");
+      const auto query = platform::http::ParseQuery(parts.query.value_or(""));
+      EXPECT_EQ(query.count("start"), 1u);
+      EXPECT_EQ(query.count("limit"), 1u);
+      url = next + "&version=2019-01-01";
+    }
+    EXPECT_EQ(pages, c.want_pages);
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(c.records));
+  }
+}
+
+TEST(FakeApi, RefusesWhatTheApiRefusesWithItsErrorDocument) {
+  support::FakeApi api({.token = kToken});
+  struct Case {
+    const char* name;
+    std::string method, path;
+    platform::http::Header header;
+    int want_status;
+    std::string want_code;
+  };
+  const platform::http::Header good = {{"Authorization", kToken}};
+  const Case cases[] = {
+      {"no Authorization", "GET", "/v1/images?version=2019-01-01", {}, 401, "not_authorized"},
+      {"another token",
+       "GET",
+       "/v1/images?version=2019-01-01",
+       {{"Authorization", "Bearer x"}},
+       401,
+       "not_authorized"},
+      {"no version", "GET", "/v1/images", good, 400, "bad_request"},
+      {"another version", "GET", "/v1/images?version=2020-01-01", good, 400, "bad_request"},
+      {"unknown ID", "GET", "/v1/instances/i-none?version=2019-01-01", good, 404, "not_found"},
+      {"unknown part", "GET", "/v1/instances/i-none/actions?version=2019-01-01", good, 404,
+       "not_found"},
+      {"unknown start token", "GET", "/v1/keys?version=2019-01-01&start=gone", good, 400,
+       "bad_request"},
+      {"limit that is no count", "GET", "/v1/keys?version=2019-01-01&limit=0", good, 400,
+       "bad_request"},
+      {"outside the API", "GET", "/v2/images?version=2019-01-01", good, 404, "not_found"},
+      {"deleting a list", "DELETE", "/v1/images?version=2019-01-01", good, 405, "not_allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Reply reply = Call(api.URL(), c.method, c.path, std::nullopt, c.header);
+    EXPECT_EQ(reply.status, c.want_status) << reply.body;
+    EXPECT_EQ(ErrorCode(reply), c.want_code);
+  }
+}
+
+TEST(FakeApi, ChangesTheSampleAccountAsTheApiWould) {
+  support::FakeApi api;
+  const std::string v = "?version=2019-01-01";
+
+  const Reply made = Call(api.URL(), "POST", "/v1/keys" + v,
+                          R"({"name":"new-key","public_key":"ssh-rsa AAAA me@here"})");
+  ASSERT_EQ(made.status, 201) << made.body;
+  const std::string key = "/v1/keys/" + Text(At(made.json, "id"));
+  EXPECT_EQ(Text(At(made.json, "href")), api.URL() + key);
+  EXPECT_EQ(Text(At(Call(api.URL(), "GET", key + v).json, "public_key")), "ssh-rsa AAAA me@here");
+  EXPECT_EQ(Size(At(Call(api.URL(), "GET", "/v1/keys" + v).json, "keys")), 3u);
+
+  const Reply renamed = Call(api.URL(), "PATCH", key + v, R"({"name":"renamed"})");
+  EXPECT_EQ(renamed.status, 200);
+  EXPECT_EQ(Text(At(Call(api.URL(), "GET", key + v).json, "name")), "renamed");
+  EXPECT_EQ(Text(At(Call(api.URL(), "GET", key + v).json, "public_key")), "ssh-rsa AAAA me@here");
+
+  EXPECT_EQ(Call(api.URL(), "DELETE", key + v).status, 204);
+  EXPECT_EQ(Call(api.URL(), "GET", key + v).status, 404);
+  EXPECT_EQ(Call(api.URL(), "DELETE", key + v).status, 404);
+
+  // An action changes its instance; the API answers 201 for it.
+  const std::string instance = std::string("/v1/instances/") + support::sample::kInstanceID;
+  EXPECT_EQ(Text(At(Call(api.URL(), "GET", instance + v).json, "status")), "running");
+  const Reply action = Call(api.URL(), "POST", instance + "/actions" + v, R"({"type":"stop"})");
+  EXPECT_EQ(action.status, 201) << action.body;
+  EXPECT_EQ(Text(At(action.json, "status")), "completed");
+  EXPECT_EQ(Text(At(Call(api.URL(), "GET", instance + v).json, "status")), "stopped");
+  EXPECT_EQ(Size(At(Call(api.URL(), "GET", instance + "/actions" + v).json, "actions")), 2u);
+
+  // A deleted instance takes its parts with it.
+  EXPECT_EQ(Call(api.URL(), "DELETE", instance + v).status, 204);
+  EXPECT_EQ(Call(api.URL(), "GET", instance + "/network_interfaces" + v).status, 404);
+  EXPECT_EQ(Size(At(Call(api.URL(), "GET", "/v1/instances" + v).json, "instances")),
+            static_cast<std::size_t>(support::sample::kInstances - 1));
+}
+
+TEST(FakeApi, BindsAndReleasesFloatingIPsOfAnInterface) {
+  support::FakeApi api;
+  const std::string v = "?version=2019-01-01";
+  const std::string nic = std::string("/v1/instances/") + support::sample::kInstanceID +
+                          "/network_interfaces/0717e1e1-1a2b-4c3d-8e4f-5a6b7c8d9e02";
+  EXPECT_EQ(Size(At(Call(api.URL(), "GET", nic + "/floating_ips" + v).json, "floating_ips")), 0u);
+  EXPECT_EQ(Call(api.URL(), "PUT", nic + "/floating_ips/198.51.100.1" + v).status, 404);
+  const Reply bound = Call(api.URL(), "PUT", nic + "/floating_ips/203.0.113.20" + v);
+  EXPECT_EQ(bound.status, 201) << bound.body;
+  EXPECT_EQ(Text(At(At(bound.json, "target"), "name")), "eth1");
+  EXPECT_EQ(Call(api.URL(), "GET", nic + "/floating_ips/203.0.113.20" + v).status, 200);
+  EXPECT_EQ(Call(api.URL(), "DELETE", nic + "/floating_ips/203.0.113.20" + v).status, 204);
+  const Reply released =
+      Call(api.URL(), "GET", "/v1/floating_ips/f10a7000-1a2b-4c3d-8e4f-5a6b7c8d9e02" + v);
+  EXPECT_EQ(At(released.json, "target").is_null(), true) << released.body;
+}
+
+// The standalone server of scripts/demo and scripts/bench.
+class FakeServerProcess {
+ public:
+  explicit FakeServerProcess(std::vector<std::string> args) {
+    args.insert(args.begin(), VELMORA_FAKE_SERVER);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    stdout_ = fdopen(out[0], "r");
+  }
+  ~FakeServerProcess() {
+    if (pid_ > 0) Stop();
+    if (stdout_ != nullptr) fclose(stdout_);
+  }
+  std::string Line() {
+    char line[4096];
+    if (fgets(line, sizeof line, stdout_) == nullptr) return "";
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+  // The exit status after SIGTERM.
+  int Stop() {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  FILE* stdout_ = nullptr;
+};
+
+TEST(FakeApiServer, StartsOnItsOwnPortAnswersOverTlsAndStopsOnSigterm) {
+  FakeServerProcess server({"--api", "--tls", "--token", kToken, "--records", "60"});
+  const std::string port = server.Line();
+  const std::string authority = server.Line();
+  ASSERT_FALSE(port.empty());
+  ASSERT_TRUE(std::filesystem::exists(authority)) << authority;
+  const std::string base = "https://127.0.0.1:" + port;
+  {
+    support::ScopedEnv trust{{"SSL_CERT_FILE", authority},
+                             {"SSL_CERT_DIR", std::nullopt},
+                             {"HTTPS_PROXY", std::nullopt},
+                             {"https_proxy", std::nullopt}};
+    const Reply images = Call(base, "GET", "/v1/images?version=2019-01-01");
+    EXPECT_EQ(images.status, 200) << images.body;
+    EXPECT_EQ(Size(At(images.json, "images")), 50u);
+    EXPECT_EQ(Call(base, "GET", "/v1/regions?version=2019-01-01", std::nullopt, {}).status, 401);
+  }
+  const int status = server.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(std::filesystem::exists(authority));
+}
+
+TEST(FakeApiServer, RefusesAnUnknownFlag) {
+  FakeServerProcess server({"--api", "--records", "0"});
+  EXPECT_EQ(server.Line(), "");
+  const int status = server.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+}
+
+}  // namespace
