@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "platform/os/process.h"
 #include "platform/text/number.h"
 #include "platform/text/split.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
-#include "sdk/i18n/i18n.h"
 #include "sdk/plugin/plugin_config.h"
 
 namespace sdk::plugin {
@@ -119,7 +119,7 @@ class pluginContext : public PluginContext {
 // A stop is the behaviour here: nothing else may be written after it, and the process ends at
 // once (the failing file's lock is still held).
 [[noreturn]] void StopWithConfigurationError(const platform::Error& error) {
-  i18n::Stop("configuration error: " + error.message);
+  platform::os::Stop("configuration error: " + error.message);
 }
 
 std::int64_t VersionPart(const std::vector<std::string_view>& parts, std::size_t i) {
