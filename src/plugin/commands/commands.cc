@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "plugin/commands/zu/compute/images.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/metadata/metadata.h"
 #include "plugin/utils/utils.h"
@@ -12,16 +13,16 @@ namespace plugin::commands {
 namespace {
 
 // A name becomes bound when its handler lands: its row turns into
-// Bind<&compute::Instances::GetAction>("instance-action"). The comment of each row names the
+// Bind<&zu::compute::Instances::GetAction>("instance-action"). The comment of each row names the
 // method the row is to bind.
 constexpr Binding kActionTable[] = {
-    Pending("floating-ip"),                 // network::FloatingIPs::Get
-    Pending("floating-ip-release"),         // network::FloatingIPs::Delete
-    Pending("floating-ip-reserve"),         // network::FloatingIPs::Create
-    Pending("floating-ip-update"),          // network::FloatingIPs::Set
-    Pending("floating-ips"),                // network::FloatingIPs::List
-    Pending("image"),                       // compute::Images::Get
-    Pending("images"),                      // compute::Images::List
+    Pending("floating-ip"),          // network::FloatingIPs::Get
+    Pending("floating-ip-release"),  // network::FloatingIPs::Delete
+    Pending("floating-ip-reserve"),  // network::FloatingIPs::Create
+    Pending("floating-ip-update"),   // network::FloatingIPs::Set
+    Pending("floating-ips"),         // network::FloatingIPs::List
+    Bind<&zu::compute::Images::Get>("image"),
+    Bind<&zu::compute::Images::List>("images"),
     Pending("instance"),                    // compute::Instances::Get
     Pending("instance-action"),             // compute::Instances::GetAction
     Pending("instance-action-cancel"),      // compute::Instances::DeleteAction
