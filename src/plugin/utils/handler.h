@@ -1,6 +1,6 @@
 // The command handler skeleton: the steps that every command method takes, written once. A
 // handler kind derives from Handler<its client>; each command method is a straight run of steps
-// (Images in commands/zu/compute is a whole example; the tables are in table.h):
+// (Images and Keys in commands/zu/compute are whole examples; the tables are in table.h):
 //
 //   // A list: progress line, every page, then one table or the JSON of all records.
 //   Result<void> Keys::List(const cli::Context& c) {
@@ -32,7 +32,7 @@
 //   return ShowDetail(c, key->Payload, kKeyRows);
 //
 //   // A delete: the question, the progress line, the call, OK and the closing line.
-//   return Delete(c,
+//   return ConfirmAndDelete(c,
 //                 {.question = T("This will delete key {{.KeyID}} ...", {{"KeyID", id}}),
 //                  .progress = T("Deleting key {{.KeyID}} ...", Who({{"KeyID", id}})),
 //                  .done = T("Key {{.KeyID}} is deleted.", {{"KeyID", id}})},
@@ -161,8 +161,8 @@ class Steps {
   // Confirmed, it says the progress line, makes the call (failing as Fail does) and says OK and
   // the closing line. --json is not read.
   template <class Call>
-  platform::Result<void> Delete(const platform::cli::Context& c, const Deletion& deletion,
-                                Call call) const {
+  platform::Result<void> ConfirmAndDelete(const platform::cli::Context& c, const Deletion& deletion,
+                                          Call call) const {
     if (std::optional<platform::Result<void>> declined = AskDelete(c, deletion.question)) {
       return *declined;
     }

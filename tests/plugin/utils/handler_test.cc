@@ -20,7 +20,7 @@ namespace {
 // The steps on a fake UI and context, opened up for the test.
 class Probe : public Steps {
  public:
-  using Steps::Delete;
+  using Steps::ConfirmAndDelete;
   using Steps::FileArgument;
   using Steps::Who;
   Probe(support::FakeUi& ui, sdk::plugin::PluginContext& context) : Steps(ui.ui(), context) {}
@@ -90,17 +90,17 @@ TEST_F(HandlerSteps, DeleteAsksThenSaysItsLinesAroundTheCall) {
     support::FakeUi ui(c.input);
     Probe steps(ui, *context_);
     int calls = 0;
-    auto got =
-        steps.Delete(Line(c.args),
-                     {.question = "This will delete thing 5%x and cannot be undone. Continue?",
-                      .progress = "Deleting thing 5%x...",
-                      .done = "Thing 5%x is deleted.",
-                      .failed = "Failed to delete thing."},
-                     [&]() -> platform::Result<int> {
-                       ++calls;
-                       if (c.call_fails) return platform::MakeError("boom");
-                       return 0;
-                     });
+    auto got = steps.ConfirmAndDelete(
+        Line(c.args),
+        {.question = "This will delete thing 5%x and cannot be undone. Continue?",
+         .progress = "Deleting thing 5%x...",
+         .done = "Thing 5%x is deleted.",
+         .failed = "Failed to delete thing."},
+        [&]() -> platform::Result<int> {
+          ++calls;
+          if (c.call_fails) return platform::MakeError("boom");
+          return 0;
+        });
     EXPECT_EQ(ui.out(), c.want_out);
     EXPECT_EQ(ui.err(), c.want_code == 1 && c.call_fails ? c.want_err : "");
     EXPECT_EQ(calls, c.want_calls);
