@@ -19,12 +19,14 @@ inline constexpr char kAsUser[] = " under account ACME as user user@example.com.
 
 class ApiHome : public support::TempHome {
  public:
-  explicit ApiHome(const support::FakeServer& api) {
+  explicit ApiHome(const support::FakeServer& api, const std::string& locale = "en_US") {
     env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
     env["NIMBREL_VX_NG_API_ENDPOINT"] = api.URL();
     support::WriteFile(path() / "cfg" / "config.json",
                        std::string(R"({"IAMToken": ")") + kToken +
-                           R"(", "CloudType": "public", "Region": "region-a", "Locale": "en_US",)"
+                           R"(", "CloudType": "public", "Region": "region-a", "Locale": ")" +
+                           locale +
+                           R"(",)"
                            R"( "Account": {"GUID": "a1", "Name": "ACME", "Owner": ""},)"
                            R"( "ResourceGroup": {"GUID": "rg-1", "Name": "Default"}})");
   }

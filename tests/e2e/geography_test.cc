@@ -44,4 +44,19 @@ TEST(GeographyCommands, RegionsZonesAndTheirFailures) {
   EXPECT_EQ(api.Requests().size(), 3u);
 }
 
+TEST(GeographyCommands, LabelsAndLinesSpeakTheConfiguredLocale) {
+  support::FakeServer api;
+  api.On("GET", "/v1/regions/region-a")
+      .Reply(200, R"({"name":"region-a","endpoint":"https://a","status":"available"})");
+  e2e::ApiHome home(api, "de_DE");
+  auto r = home.Run({"region", "region-a"});
+  EXPECT_EQ(r.out,
+            "Region region-a unter dem Konto ACME als Benutzer user@example.com wird abgerufen...\n"
+            "              \n"
+            "Name       region-a   \n"
+            "Endpunkt   https://a   \n"
+            "Status     available   \n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 }  // namespace
