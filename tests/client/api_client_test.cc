@@ -10,7 +10,6 @@
 #include <string>
 
 #include "client/errors.h"
-#include "client/http_timeout.h"
 #include "client/params.h"
 #include "models/key.h"
 #include "support/fake_context.h"
