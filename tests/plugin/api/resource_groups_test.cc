@@ -220,9 +220,9 @@ TEST_F(Lookup, ARefusedRefreshTokenIsAnExpiredLogin) {
   EXPECT_EQ(support::ReadFile(host_file()), host_text);
 }
 
-// Enabled once repositories of one process share the token pair: the lookup's repository
-// refreshes, and the context's own repository, loaded before, must serve the new pair.
-TEST_F(Lookup, DISABLED_TheContextSeesThePairTheLookupStored) {
+// The lookup's repository refreshes; the context's own, loaded before, serves the new pair, so
+// that the VPC API calls after the lookup do not refresh again with the spent refresh token.
+TEST_F(Lookup, TheContextSeesThePairTheLookupStored) {
   auto real = sdk::plugin::createPluginContext(
       (home.path() / "plugins").string(),
       sdk::cirrane::configuration::core_config::NewCoreConfig(nullptr));
