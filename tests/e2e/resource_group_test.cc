@@ -9,8 +9,7 @@
 
 namespace {
 
-// Enabled when key-create is bound to its handler.
-TEST(ResourceGroup, DISABLED_KeyCreateTakesTheIDOfTheGroupItNames) {
+TEST(ResourceGroup, KeyCreateTakesTheIDOfTheGroupItNames) {
   support::FakeServer rm, api;
   rm.On("GET", "/v1/resource_groups")
       .Reply(200,
