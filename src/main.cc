@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/os/process.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/plugin.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/plugin/plugin.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: a started-closed standard stream would hand its number to it.
+  platform::os::EnsureStandardDescriptors();
   // A reader that has gone away makes a write fail, which is ignored; it must not end the run by a
   // signal, so that the exit code stays the run's own.
   std::signal(SIGPIPE, SIG_IGN);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "client/errors.h"
-#include "client/http_timeout.h"
 #include "platform/http/url.h"
 #include "platform/text/split.h"
+#include "sdk/cirrane/http/timeout.h"
 #include "sdk/cirrane/http/trace_logging_transport.h"
 
 namespace client {
@@ -17,15 +17,6 @@ namespace rest = sdk::common::rest;
 
 bool HasScheme(std::string_view url) {
   return url.starts_with("http://") || url.starts_with("https://");
-}
-
-// "Get" for "GET": how a failed exchange names its method.
-std::string TitleCase(std::string_view method) {
-  std::string out(method);
-  for (std::size_t i = 1; i < out.size(); ++i) {
-    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
-  }
-  return out;
 }
 
 void SetHeader(http::Header& header, std::string_view name, std::string value) {
@@ -105,17 +96,16 @@ platform::Result<http::Response> APIClient::Do(const rest::Request& request) {
     transport = own.get();
   }
   platform::Result<http::Response> response = transport->RoundTrip(*built);
-  if (!response) {
-    platform::Error failed = response.error();
-    failed.message = TitleCase(built->method) + " " + built->url + ": " + failed.message;
-    return failed;
-  }
+  if (!response) return ExchangeError(built->method, built->url, response.error());
   return response;
 }
 
 std::string cleanPath(std::string_view path) {
+  // Only the path is cleaned: a query carries page tokens, which go out byte for byte.
+  const std::size_t end = path.find_first_of("?#");
+  const std::string_view rest = end == std::string_view::npos ? "" : path.substr(end);
   std::vector<std::string_view> elements;
-  for (std::string_view element : platform::text::Split(path, '/')) {
+  for (std::string_view element : platform::text::Split(path.substr(0, end), '/')) {
     if (element.empty() || element == ".") continue;
     if (element == "..") {
       if (!elements.empty()) elements.pop_back();
@@ -128,11 +118,14 @@ std::string cleanPath(std::string_view path) {
     out += '/';
     out += element;
   }
-  return out.empty() ? "/" : out;
+  if (out.empty()) out = "/";
+  out += rest;
+  return out;
 }
 
 http::Options makeTransportOptions(const sdk::plugin::PluginContext& context) {
-  return {.timeout = getTimeout(context.HTTPTimeout()), .insecure = context.IsSSLDisabled()};
+  return {.timeout = sdk::cirrane::http::HTTPTimeout(context.HTTPTimeout()),
+          .insecure = context.IsSSLDisabled()};
 }
 
 std::unique_ptr<http::Transport> newHTTPClient(const sdk::plugin::PluginContext& context) {

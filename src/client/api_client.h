@@ -62,7 +62,7 @@ class APIClient {
 };
 
 // "/" for ""; otherwise a leading "/", runs of "/" as one, "." dropped, each ".." removing the
-// element before it, and no trailing "/".
+// element before it, and no trailing "/". A query or fragment after the path stays as it is.
 std::string cleanPath(std::string_view path);
 
 // The settings of the transport of one request: the time limit and the SSL-disabled flag.

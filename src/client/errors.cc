@@ -17,27 +17,69 @@ std::string InvalidSSLCert::Error() const {
   return text;
 }
 
-platform::Error WrapNetworkErrors(std::string_view host, platform::Error error) {
-  const auto certificate = [&](std::string reason) {
-    error.message = InvalidSSLCert{std::string(host), std::move(reason)}.Error();
+bool IsExchangeFailure(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kConnect:
+    case ErrorKind::kCertUnknownAuthority:
+    case ErrorKind::kCertHostMismatch:
+    case ErrorKind::kCertInvalid:
+    case ErrorKind::kTimeout:
+    case ErrorKind::kNetwork:
+      return true;
+    default:
+      return false;
+  }
+}
+
+platform::Error ExchangeError(std::string_view method, std::string_view url,
+                              platform::Error cause) {
+  // "Get" for "GET".
+  std::string name(method);
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+  }
+  cause.message = name + " " + std::string(url) + ": " + cause.message;
+  return cause;
+}
+
+platform::Error WrapNetworkErrors(std::string_view host, platform::Error error,
+                                  const NetworkErrorWords& words) {
+  const auto certificate = [&](std::string_view reason) {
+    error.message = words.certificate(host, reason);
     return error;
   };
   switch (error.kind) {
     case ErrorKind::kConnect:
-      error.message =
-          "TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy "
-          "environment variable is correctly set. Else, check your network connection.\n" +
-          error.message;
+      error.message = words.dial(error.message);
       return error;
     case ErrorKind::kCertUnknownAuthority:
-      return certificate("unknown authority");
+      return certificate(words.unknown_authority);
     case ErrorKind::kCertHostMismatch:
-      return certificate("not valid for the requested host");
+      return certificate(words.host_mismatch);
     case ErrorKind::kCertInvalid:
       return certificate("");
     default:
       return error;
   }
+}
+
+platform::Error WrapNetworkErrors(std::string_view host, platform::Error error) {
+  static const NetworkErrorWords kWords{
+      .dial =
+          [](std::string_view exchange) {
+            return "TIP: If you are behind a firewall and require an HTTP proxy, verify the "
+                   "https_proxy environment variable is correctly set. Else, check your network "
+                   "connection.\n" +
+                   std::string(exchange);
+          },
+      .certificate =
+          [](std::string_view host, std::string_view reason) {
+            return InvalidSSLCert{std::string(host), std::string(reason)}.Error();
+          },
+      .unknown_authority = "unknown authority",
+      .host_mismatch = "not valid for the requested host",
+  };
+  return WrapNetworkErrors(host, std::move(error), kWords);
 }
 
 platform::Error LoginExpired(std::string_view cli_name) {

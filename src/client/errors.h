@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,29 @@ struct InvalidSSLCert {
   std::string Error() const;
 };
 
-// The user's words for the failures that happen before the server can answer: a connection that
-// cannot be opened gets the proxy tip in front, a rejected certificate becomes InvalidSSLCert for
-// `host`. Every other error is returned unchanged.
+// True for the kinds of a failed exchange: the transport's own failures, not an answer.
+bool IsExchangeFailure(platform::ErrorKind kind);
+
+// A failed exchange named as the user reads it: "Get", the URL with its query, ": " and the
+// cause's text. The kind stays.
+platform::Error ExchangeError(std::string_view method, std::string_view url, platform::Error cause);
+
+// How a client words the failures that happen before the server can answer.
+struct NetworkErrorWords {
+  // A connection that could not be opened, from the whole text of the exchange error.
+  std::function<std::string(std::string_view exchange)> dial;
+  // The text of a refused certificate for the host and the reason (which may be empty).
+  std::function<std::string(std::string_view host, std::string_view reason)> certificate;
+  std::string unknown_authority;
+  std::string host_mismatch;
+};
+
+// The failures before the server can answer, in `words`: a connection that cannot be opened,
+// and a rejected certificate for `host` by its reason. Every other error is returned unchanged;
+// the kind always stays.
+platform::Error WrapNetworkErrors(std::string_view host, platform::Error error,
+                                  const NetworkErrorWords& words);
+// The same in the transport core's words: the proxy tip in front, InvalidSSLCert.
 platform::Error WrapNetworkErrors(std::string_view host, platform::Error error);
 
 // The stored token is missing, or the token service refused the refresh token.

@@ -36,11 +36,24 @@ struct CrnIDNameRef {
   std::string Name;
 };
 
+// A reference that may also carry the resource's URL.
+template <FixedString kHrefPath, FixedString kIDPath, FixedString kNamePath>
+struct CrnHrefIDNameRef {
+  std::string Crn;
+  std::string Href;
+  std::string ID;
+  std::string Name;
+};
+
 // A request body that only renames.
 template <FixedString kNamePath>
 struct NameBody {
   std::string Name;
 };
+
+// A reference by name alone has the same one field.
+template <FixedString kNamePath>
+using NameRef = NameBody<kNamePath>;
 
 // A page link whose URL is always written (null when absent) and required.
 template <FixedString kHrefPath>
@@ -87,6 +100,17 @@ struct platform::json::RecordTraits<client::CrnIDNameRef<kIDPath, kNamePath>> {
   using R = client::CrnIDNameRef<kIDPath, kNamePath>;
   static constexpr auto kFields = std::tuple{
       Field("crn", &R::Crn),
+      models::IDField(&R::ID).Path(kIDPath.view()),
+      models::NameField(&R::Name).Path(kNamePath.view()),
+  };
+};
+
+template <client::FixedString kHrefPath, client::FixedString kIDPath, client::FixedString kNamePath>
+struct platform::json::RecordTraits<client::CrnHrefIDNameRef<kHrefPath, kIDPath, kNamePath>> {
+  using R = client::CrnHrefIDNameRef<kHrefPath, kIDPath, kNamePath>;
+  static constexpr auto kFields = std::tuple{
+      Field("crn", &R::Crn),
+      models::HrefField(&R::Href).Path(kHrefPath.view()),
       models::IDField(&R::ID).Path(kIDPath.view()),
       models::NameField(&R::Name).Path(kNamePath.view()),
   };

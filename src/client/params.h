@@ -44,6 +44,13 @@ struct PageParams {
   std::string Start;
 };
 
+// A page of a list filtered by resource group.
+struct ResourceGroupPageParams {
+  std::optional<std::int32_t> Limit;
+  std::string ResourceGroupID;
+  std::string Start;
+};
+
 template <class B>
 struct BodyParams {
   B Body;
@@ -116,6 +123,16 @@ struct platform::json::RecordTraits<client::PageParams> {
   using R = client::PageParams;
   static constexpr auto kFields = std::tuple{
       Field("limit", &R::Limit),
+      Field("start", &R::Start),
+  };
+};
+
+template <>
+struct platform::json::RecordTraits<client::ResourceGroupPageParams> {
+  using R = client::ResourceGroupPageParams;
+  static constexpr auto kFields = std::tuple{
+      Field("limit", &R::Limit),
+      Field("resource_group.id", &R::ResourceGroupID),
       Field("start", &R::Start),
   };
 };

@@ -21,6 +21,11 @@ enum class ErrorKind {
   kApi,                   // the peer answered with an error document
   kExit,                  // ends the process with exit_code, already reported
   kConfig,                // a configuration file could not be loaded or saved
+  kNotFound,              // a path names nothing
+  kPermission,            // the system denied access
+  kNotRegular,            // a path names no regular file: a folder, a FIFO, a device, a link loop
+  kLimit,                 // a reader's limit was reached (size, nesting, memory), not a fault
+  kSyntax,                // the text is not in the expected syntax (not JSON)
 };
 
 struct Error {

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "client/errors.h"
-#include "client/http_timeout.h"
 #include "client/params.h"
 #include "models/key.h"
 #include "support/fake_context.h"
@@ -48,6 +47,9 @@ TEST(FullURL, JoinsTheBaseAndTheCleanedTemplate) {
       {"127.0.0.1:8443/v1", "", "https://127.0.0.1:8443/v1/"},
       {"127.0.0.1:8443/v1", "//a/./b/../c/", "https://127.0.0.1:8443/v1/a/c"},
       {"127.0.0.1:8443/v1", "/../..", "https://127.0.0.1:8443/v1/"},
+      // Only the path is cleaned: a query carries page tokens.
+      {"127.0.0.1:8443/v1", "/a//b/?start=x//y/../z",
+       "https://127.0.0.1:8443/v1/a/b?start=x//y/../z"},
       {"http://127.0.0.1:8080/v1", "/keys", "http://127.0.0.1:8080/v1/keys"},
       {"127.0.0.1:8443/v1", "https://127.0.0.1:9/x/../y", "https://127.0.0.1:9/x/../y"},
       {"127.0.0.1:8443/v1", "http://127.0.0.1:9/y", "http://127.0.0.1:9/y"},

@@ -224,7 +224,9 @@ TEST_F(OperationTest, AnswersAreReadByStatus) {
     fresh.Expect("GET", std::string(kBase) + "/toy?version=2019-01-01", c.reply);
     const std::string got = Outcome(api_fresh.Call(kToyGet, {}));
     if (c.want.empty()) {
-      EXPECT_TRUE(got.starts_with("error 0: json: ")) << got;
+      const std::string syntax =
+          "error " + std::to_string(static_cast<int>(platform::ErrorKind::kSyntax)) + ": json: ";
+      EXPECT_TRUE(got.starts_with(syntax)) << got;
     } else {
       EXPECT_EQ(got, c.want);
     }

@@ -5,24 +5,21 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "client/compute/client.h"
 #include "client/geography/geography.h"
 #include "models/models.h"
+#include "support/record_checks.h"
 
 namespace {
 
-namespace json = platform::json;
 namespace compute = client::compute;
 namespace geography = client::geography;
 
 template <class R>
 void CheckKeyOrder(std::string_view name) {
   SCOPED_TRACE(std::string(name));
-  std::vector<std::string_view> keys;
-  json::ForEachField<R>([&](const auto& f) { keys.push_back(f.key); });
-  for (std::size_t i = 1; i < keys.size(); ++i) EXPECT_LT(keys[i - 1], keys[i]);
+  support::ExpectKeysAscend<R>();
 }
 
 TEST(ClientRecords, KeysAreDeclaredInAscendingOrder) {
@@ -58,20 +55,7 @@ TEST(ClientRecords, KeysAreDeclaredInAscendingOrder) {
   CheckKeyOrder<client::CrnIDNameRef<"id", "name">>("CrnIDNameRef");
 }
 
-template <class R>
-std::string RoundTrip(std::string_view body) {
-  R record{};
-  const platform::Result<void> decoded = json::DecodeText(body, record);
-  if (!decoded) return "decode error: " + decoded.error().message;
-  return json::Encode(record);
-}
-
-struct Envelope {
-  const char* name;
-  std::string (*round_trip)(std::string_view);
-  const char* body;
-  const char* want;  // nullptr: the body itself
-};
+using support::RoundTrip;
 
 TEST(ClientRecords, EnvelopesReadAndWriteTheirAnswers) {
   constexpr char kKey[] = R"({"created_at":"2019-01-01T10:20:30.000Z","id":"k1","name":"key-1"})";
@@ -79,7 +63,7 @@ TEST(ClientRecords, EnvelopesReadAndWriteTheirAnswers) {
       std::string(R"({"first":{"href":"https://x/v1/keys?limit=50"},)") + R"("keys":[)" + kKey +
       R"(,null],"limit":50,)" +
       R"("next":{"href":"https://x/v1/keys?start=a%2Bb"},"total_count":2})";
-  const Envelope cases[] = {
+  const support::RoundTripCase cases[] = {
       {"keys page", &RoundTrip<compute::GetKeysOKBody>, keys_page.c_str(), nullptr},
       {"keys: an empty answer writes the list as null", &RoundTrip<compute::GetKeysOKBody>, "{}",
        R"({"keys":null})"},
@@ -121,10 +105,7 @@ TEST(ClientRecords, EnvelopesReadAndWriteTheirAnswers) {
       {"zones", &RoundTrip<geography::GetRegionsRegionNameZonesOKBody>,
        R"({"zones":[{"name":"us-south-1","region":{"name":"us-south"}}]})", nullptr},
   };
-  for (const Envelope& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.round_trip(c.body), c.want == nullptr ? c.body : c.want);
-  }
+  support::ExpectRoundTrips(cases);
 }
 
 std::string Failures(const std::optional<models::ValidationError>& failure) {

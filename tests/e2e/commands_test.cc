@@ -28,11 +28,11 @@ TEST(Commands, ParsedCommandLinesReachTheirOwnCommandAndFail) {
     std::string name;
   };
   const Case cases[] = {
-      {{"images"}, "images"},
+      {{"instances"}, "instances"},
       {{"instance-delete", "X", "-f"}, "instance-delete"},
-      {{"zones", "--json", "r1"}, "zones"},
+      {{"instance-actions", "--json", "i1"}, "instance-actions"},
       {{"instance-update", "I", "--bandwidth", "-5", "--name=n"}, "instance-update"},
-      {{"key-create", "k", "--", "--json"}, "key-create"},
+      {{"instance-create", "k", "--", "--json"}, "instance-create"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,8 +49,8 @@ TEST(Commands, TheStandInMessageSpeaksTheChosenLocale) {
   support::TempHome home;
   LogIn(home);
   home.env["LANG"] = "de_DE.UTF-8";
-  auto r = home.Run({"images"});
-  EXPECT_EQ(r.err, "Der Befehl 'images' ist noch nicht verfügbar.\n");
+  auto r = home.Run({"instances"});
+  EXPECT_EQ(r.err, "Der Befehl 'instances' ist noch nicht verfügbar.\n");
   EXPECT_EQ(r.exit_code, 1);
 }
 

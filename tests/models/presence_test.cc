@@ -6,18 +6,13 @@
 #include <string_view>
 
 #include "models/models.h"
+#include "support/record_checks.h"
 
 namespace {
 
 namespace json = platform::json;
 
-template <class R>
-std::string RoundTrip(std::string_view body) {
-  R record{};
-  const platform::Result<void> decoded = json::DecodeText(body, record);
-  if (!decoded) return "decode error: " + decoded.error().message;
-  return json::Encode(record);
-}
+using support::RoundTrip;
 
 // A link whose "href" holds whatever JSON value the answer gave.
 struct AnyLink {

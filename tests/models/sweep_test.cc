@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "models/models.h"
+#include "support/record_checks.h"
 
 namespace {
 
@@ -27,19 +27,9 @@ std::string Fixture(std::string_view name) {
 }
 
 template <class R>
-std::vector<std::string_view> Keys() {
-  std::vector<std::string_view> keys;
-  json::ForEachField<R>([&](const auto& f) { keys.push_back(f.key); });
-  return keys;
-}
-
-template <class R>
 void Check(std::string_view name) {
   SCOPED_TRACE(std::string(name));
-  const std::vector<std::string_view> keys = Keys<R>();
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    EXPECT_LT(keys[i - 1], keys[i]) << "keys out of order";
-  }
+  support::ExpectKeysAscend<R>();
   const std::string body = Fixture(name);
   ASSERT_FALSE(body.empty()) << "no fixture";
   R record{};

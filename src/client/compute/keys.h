@@ -36,12 +36,6 @@ struct PostKeysBody {
 
 using PatchKeysIDBody = NameBody<"body.name">;
 
-struct GetKeysParams {
-  std::optional<std::int32_t> Limit;
-  std::string ResourceGroupID;
-  std::string Start;
-};
-
 }  // namespace client::compute
 
 template <>
@@ -67,18 +61,9 @@ struct platform::json::RecordTraits<client::compute::PostKeysBody> {
   };
 };
 
-template <>
-struct platform::json::RecordTraits<client::compute::GetKeysParams> {
-  using R = client::compute::GetKeysParams;
-  static constexpr auto kFields = std::tuple{
-      Field("limit", &R::Limit),
-      Field("resource_group.id", &R::ResourceGroupID),
-      Field("start", &R::Start),
-  };
-};
-
 namespace client::compute {
 
+using GetKeysParams = ResourceGroupPageParams;
 using GetKeysIDParams = IDParams;
 using PostKeysParams = BodyParams<PostKeysBody>;
 using PatchKeysIDParams = BodyIDParams<PatchKeysIDBody>;

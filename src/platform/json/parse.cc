@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -107,7 +108,8 @@ using Overflowed = std::vector<OverflowedNumber>;  // by place
 // Builds a Value from the parser's events, iteratively, so deep input costs no stack.
 class Builder {
  public:
-  explicit Builder(const Overflowed& overflowed) : overflowed_(overflowed) {}
+  Builder(const Overflowed& overflowed, const ParseOptions& options)
+      : overflowed_(overflowed), options_(options) {}
 
   bool null() { return Put(Value()); }
   bool boolean(bool b) { return Put(Value(b)); }
@@ -131,6 +133,7 @@ class Builder {
   bool binary(nlohmann::json::binary_t&) { return false; }  // not produced by text input
   bool start_object(std::size_t) { return Open(Value(Value::Object())); }
   bool key(std::string& k) {
+    if (options_.member_order) Remember(k);
     keys_.back() = std::move(k);
     return true;
   }
@@ -138,6 +141,7 @@ class Builder {
   bool start_array(std::size_t) { return Open(Value(Value::Array())); }
   bool end_array() { return Close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    error_kind_ = ErrorKind::kSyntax;
     error_ = e.what();
     // "[json.exception.parse_error.101] parse error at ...": keep the readable part.
     if (const std::size_t end = error_.find("] ");
@@ -149,6 +153,7 @@ class Builder {
 
   Value& root() { return root_; }
   const std::string& error() const { return error_; }
+  ErrorKind error_kind() const { return error_kind_; }
 
  private:
   Value* Slot() {
@@ -167,29 +172,53 @@ class Builder {
     return Put(std::move(v));
   }
   bool Open(Value container) {
-    if (stack_.size() >= static_cast<std::size_t>(kMaxDepth)) {
-      error_ = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+    if (stack_.size() >= static_cast<std::size_t>(options_.max_depth)) {
+      error_kind_ = ErrorKind::kLimit;
+      error_ = "nesting deeper than " + std::to_string(options_.max_depth) + " levels";
       return false;
     }
     Value* slot = Slot();
     *slot = std::move(container);
     stack_.push_back(slot);
     keys_.emplace_back();
+    orders_.emplace_back();
     return true;
   }
   bool Close() {
+    if (options_.member_order && stack_.back()->get_if<Value::Object>() != nullptr) {
+      stack_.back()->set_member_order(std::move(orders_.back()));
+    }
     stack_.pop_back();
     keys_.pop_back();
+    orders_.pop_back();
     return true;
+  }
+  // Notes the next member of the innermost object. A repeated key is about to replace its
+  // member's value, which moves to the key's previous occurrence in the order.
+  void Remember(const std::string& k) {
+    Value::Object& object = *stack_.back()->get_if<Value::Object>();
+    std::vector<Value::MemberOrder::Member>& members = orders_.back().members;
+    if (auto it = object.find(k); it != object.end()) {
+      for (auto m = members.rbegin(); m != members.rend(); ++m) {
+        if (m->key == k && !m->earlier) {
+          m->earlier = std::move(it->second);
+          break;
+        }
+      }
+    }
+    members.push_back({k, std::nullopt});
   }
 
   const Overflowed& overflowed_;
+  const ParseOptions& options_;
   std::size_t numbers_ = 0;  // read so far
   std::size_t next_overflowed_ = 0;
   Value root_;
   std::vector<Value*> stack_;  // the open containers; only the innermost one grows
   std::vector<std::string> keys_;
+  std::vector<Value::MemberOrder> orders_;  // of the open containers, filled for objects only
   std::string error_;
+  ErrorKind error_kind_ = ErrorKind::kSyntax;
 };
 
 // The four hexadecimal digits at `at`, or -1.
@@ -266,42 +295,45 @@ std::string ToValidUtf8(std::string_view text) {
 
 namespace {
 
-Result<Value> ParseText(std::string_view text, bool whole) {
-  std::string valid = ToValidUtf8(text);
-  Overflowed overflowed;
-  Prepare(valid, overflowed);
-  Builder builder(overflowed);
-  bool ok = false;
+Result<Value> ParseText(std::string_view text, bool whole, const ParseOptions& options) {
   try {
-    ok = nlohmann::json::sax_parse(valid.begin(), valid.end(), &builder,
-                                   nlohmann::json::input_format_t::json, whole);
+    std::string valid = ToValidUtf8(text);
+    Overflowed overflowed;
+    Prepare(valid, overflowed);
+    Builder builder(overflowed, options);
+    if (!nlohmann::json::sax_parse(valid.begin(), valid.end(), &builder,
+                                   nlohmann::json::input_format_t::json, whole)) {
+      return MakeError(
+          "json: " + (builder.error().empty() ? std::string("invalid text") : builder.error()),
+          builder.error_kind());
+    }
+    return std::move(builder.root());
+  } catch (const std::bad_alloc&) {
+    // Valid text too large for the memory left is no reason to call it invalid.
+    return MakeError("json: out of memory", ErrorKind::kLimit);
   } catch (const std::exception& e) {
-    return MakeError(std::string("json: ") + e.what());
+    return MakeError(std::string("json: ") + e.what(), ErrorKind::kSyntax);
   }
-  if (!ok) {
-    return MakeError("json: " +
-                     (builder.error().empty() ? std::string("invalid text") : builder.error()));
-  }
-  return std::move(builder.root());
 }
 
 }  // namespace
 
-Result<Value> Parse(std::string_view text) {
+Result<Value> Parse(std::string_view text, const ParseOptions& options) {
   // The parser takes a NUL byte for the end of the input; JSON text allows it nowhere.
   if (const std::size_t nul = text.find('\0'); nul != text.npos) {
     const std::size_t line_start = text.rfind('\n', nul);
     const std::size_t column = line_start == text.npos ? nul + 1 : nul - line_start;
     const auto line = 1 + std::count(text.begin(), text.begin() + nul, '\n');
     return MakeError("json: parse error at line " + std::to_string(line) + ", column " +
-                     std::to_string(column) + ": invalid character NUL");
+                         std::to_string(column) + ": invalid character NUL",
+                     ErrorKind::kSyntax);
   }
-  return ParseText(text, true);
+  return ParseText(text, true, options);
 }
 
-Result<Value> ParseFirst(std::string_view text) {
+Result<Value> ParseFirst(std::string_view text, const ParseOptions& options) {
   // The parser ends at a NUL byte: one inside the first value leaves it unfinished.
-  return ParseText(text.substr(0, text.find('\0')), false);
+  return ParseText(text.substr(0, text.find('\0')), false, options);
 }
 
 }  // namespace platform::json

@@ -13,10 +13,19 @@ namespace platform::json {
 // Deeper nesting is refused: it would only come from hostile input.
 inline constexpr int kMaxDepth = 512;
 
-// The whole text must be one JSON value (blanks around it allowed). Errors never throw.
-Result<Value> Parse(std::string_view text);
+struct ParseOptions {
+  // Nesting deeper than this is refused as a limit reached (ErrorKind::kLimit), not as invalid
+  // text. Kept within what the recursive writing and freeing of a Value can afford.
+  int max_depth = kMaxDepth;
+  // Every object keeps its members in the order of the text (Value::member_order).
+  bool member_order = false;
+};
+
+// The whole text must be one JSON value (blanks around it allowed). Errors never throw: text
+// that is not JSON gives ErrorKind::kSyntax; a nesting or memory limit gives ErrorKind::kLimit.
+Result<Value> Parse(std::string_view text, const ParseOptions& options = {});
 // The first JSON value of `text` (blanks before it allowed); whatever follows it is not read.
-Result<Value> ParseFirst(std::string_view text);
+Result<Value> ParseFirst(std::string_view text, const ParseOptions& options = {});
 
 // `text` with each byte that does not belong to a valid UTF-8 sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view text);

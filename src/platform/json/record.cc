@@ -35,6 +35,29 @@ const Value* FindMember(const Value::Object& object, std::string_view key) {
   return nullptr;
 }
 
+bool KeyMatches(std::string_view field_key, std::string_view key, bool exact) {
+  return exact ? field_key == key : unicode::EqualFold(field_key, key);
+}
+
+std::vector<const Value*> MembersInOrder(const Value::Object& object,
+                                         const Value::MemberOrder& order) {
+  std::vector<const Value*> values;
+  values.reserve(order.members.size());
+  std::size_t own = 0;  // members that stand for the object's own
+  for (const Value::MemberOrder::Member& m : order.members) {
+    if (m.earlier) {
+      values.push_back(&*m.earlier);
+      continue;
+    }
+    auto it = object.find(m.key);
+    if (it == object.end()) return {};
+    values.push_back(&it->second);
+    ++own;
+  }
+  if (own != object.size()) return {};
+  return values;
+}
+
 namespace detail {
 
 std::string KindMismatch(const char* expected, const Value& got) {

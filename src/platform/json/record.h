@@ -38,7 +38,9 @@
 // Reading (Decode): a key matches its field exactly, else without regard to letter case; unknown
 // keys are ignored; a missing key or null leaves the field; a value of the wrong kind leaves that
 // field, the rest still decodes, and the first such error is returned. A list is read anew; a
-// present record or nested record is read into (its other fields stay).
+// present record or nested record is read into (its other fields stay). An object parsed with
+// ParseOptions::member_order is read member by member in the order of the text, so that of a
+// key given twice, or in two letter cases, the later one wins and each one is checked.
 #pragma once
 
 #include <cstddef>
@@ -178,6 +180,15 @@ class DecodeState {
 // The member of `object` named `key`, else one whose name differs only in letter case.
 const Value* FindMember(const Value::Object& object, std::string_view key);
 
+// Whether the member key `key` names the field `field_key`: exactly, or else (with `exact` false)
+// without regard to letter case.
+bool KeyMatches(std::string_view field_key, std::string_view key, bool exact);
+
+// The value of each member of `order`, which `object` was read with; nullptr for an order that
+// no longer fits the object.
+std::vector<const Value*> MembersInOrder(const Value::Object& object,
+                                         const Value::MemberOrder& order);
+
 namespace detail {
 
 template <class T>
@@ -225,8 +236,33 @@ void WriteFields(Writer& w, const R& r) {
   });
 }
 
+// One member read in the order of the text: into the field of its exact name, else the first
+// whose name differs only in letter case.
 template <Record R>
-void ReadFields(const Value::Object& object, R& r, DecodeState& state) {
+void ReadMember(std::string_view key, const Value& v, R& r, DecodeState& state) {
+  bool read = false;
+  for (const bool exact : {true, false}) {
+    ForEachField<R>([&](const auto& f) {
+      if (read || !KeyMatches(f.key, key, exact)) return;
+      read = true;
+      DecodeState::Scope scope(state, f.key);
+      ReadValue(v, r.*(f.member), state);
+    });
+    if (read) return;
+  }
+}
+
+template <Record R>
+void ReadFields(const Value& v, const Value::Object& object, R& r, DecodeState& state) {
+  if (const Value::MemberOrder* order = v.member_order()) {
+    const std::vector<const Value*> values = MembersInOrder(object, *order);
+    if (!values.empty() || object.empty()) {
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        ReadMember(order->members[i].key, *values[i], r, state);
+      }
+      return;
+    }
+  }
   ForEachField<R>([&](const auto& f) {
     const Value* v = FindMember(object, f.key);
     if (v == nullptr) return;
@@ -259,7 +295,7 @@ struct Codec<R> {
       state.Fail(detail::KindMismatch("an object", v));
       return false;
     }
-    detail::ReadFields(*object, r, state);
+    detail::ReadFields(v, *object, r, state);
     return true;
   }
 };

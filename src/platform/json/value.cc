@@ -25,6 +25,10 @@ const Value* Value::Find(std::string_view key) const {
   return it == object->end() ? nullptr : &it->second;
 }
 
+void Value::set_member_order(MemberOrder order) {
+  order_ = std::make_shared<const MemberOrder>(std::move(order));
+}
+
 Value& Value::operator[](std::string_view key) {
   Object* object = get_if<Object>();
   if (object == nullptr) object = &data_.emplace<Object>();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +24,7 @@ class Value {
   using Object = std::map<std::string, Value, std::less<>>;
   // The order of the alternatives of the variant below.
   enum class Kind { kNull, kBool, kInt, kUint, kDouble, kString, kArray, kObject };
+  struct MemberOrder;
 
   Value() = default;
   Value(std::nullptr_t) {}
@@ -68,6 +71,7 @@ class Value {
   T* get_if() {
     // Changing the double in place would leave its text behind.
     static_assert(!std::same_as<T, double>, "a number is changed by assigning a new Value");
+    order_.reset();  // the object may change through the pointer
     return std::get_if<T>(&data_);
   }
   // The text a number read from JSON is written back as, or nullptr: then it is written as its
@@ -82,6 +86,13 @@ class Value {
   // first. Any other kind is replaced by an empty object.
   Value& operator[](std::string_view key);
 
+  // For an object that Parse read with ParseOptions::member_order: its members in the order of
+  // the text, repeated keys included. Else nullptr, as after any change through the accessors
+  // that give a mutable object.
+  const MemberOrder* member_order() const { return order_.get(); }
+  void set_member_order(MemberOrder order);
+
+  // Compares the values alone, not the order they were read in.
   friend bool operator==(const Value& a, const Value& b);
 
  private:
@@ -92,6 +103,17 @@ class Value {
   };
   std::variant<std::monostate, bool, std::int64_t, std::uint64_t, Real, std::string, Array, Object>
       data_;
+  std::shared_ptr<const MemberOrder> order_;  // never changed once set, so copies may share it
+};
+
+struct Value::MemberOrder {
+  struct Member {
+    std::string key;
+    // Set for a key that the text repeats later: this occurrence's own value. Unset: the value
+    // is the object's member of that key (the key's last occurrence).
+    std::optional<Value> earlier;
+  };
+  std::vector<Member> members;
 };
 
 // Whether a JSON number text is an integer: no fraction, no exponent.

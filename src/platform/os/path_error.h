@@ -8,9 +8,13 @@
 
 namespace platform::os {
 
+// The kind of error that `err` (an errno value) is for callers that act on it: kNotFound,
+// kPermission, kNotRegular (a folder or a loop of links where a file was wanted), else kGeneric.
+ErrorKind KindOf(int err);
+
 // "OP PATH: reason", the system's reason for `err` with a lower-case first letter:
-// "open /a/b: permission denied".
-Error PathError(std::string_view op, std::string_view path, int err,
-                ErrorKind kind = ErrorKind::kGeneric);
+// "open /a/b: permission denied". Its kind is KindOf(err) unless one is given.
+Error PathError(std::string_view op, std::string_view path, int err);
+Error PathError(std::string_view op, std::string_view path, int err, ErrorKind kind);
 
 }  // namespace platform::os

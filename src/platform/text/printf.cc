@@ -90,8 +90,12 @@ std::string Arg::TypeName() const {
   return {};
 }
 
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
+namespace {
+
+// What Quote and EscapeControls share: `quoted` escapes quotes, backslashes and every
+// non-printable character; otherwise only control characters and invalid UTF-8 are escaped.
+std::string Escape(std::string_view text, bool quoted) {
+  std::string out;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const unicode::Decoded decoded = unicode::DecodeAt(text, pos);
@@ -104,13 +108,12 @@ std::string Quote(std::string_view text) {
     const utf8proc_int32_t rune = decoded.code_point;
     const std::string_view bytes = text.substr(pos, decoded.length);
     pos += decoded.length;
+    if (quoted && (rune == '"' || rune == '\\')) {
+      out += '\\';
+      out += static_cast<char>(rune);
+      continue;
+    }
     switch (rune) {
-      case '"':
-        out += "\\\"";
-        continue;
-      case '\\':
-        out += "\\\\";
-        continue;
       case '\a':
         out += "\\a";
         continue;
@@ -135,7 +138,8 @@ std::string Quote(std::string_view text) {
       default:
         break;
     }
-    if (IsPrintable(rune)) {
+    const bool control = rune < ' ' || (rune >= 0x7f && rune < 0xa0);
+    if (quoted ? IsPrintable(rune) : !control) {
       out += bytes;
     } else if (rune < ' ' || rune == 0x7f) {
       out += "\\x";
@@ -148,8 +152,14 @@ std::string Quote(std::string_view text) {
       AppendHex(out, static_cast<std::uint32_t>(rune), 8);
     }
   }
-  return out + "\"";
+  return out;
 }
+
+}  // namespace
+
+std::string Quote(std::string_view text) { return "\"" + Escape(text, true) + "\""; }
+
+std::string EscapeControls(std::string_view text) { return Escape(text, false); }
 
 std::string FormatArgs(std::string_view format, Args args) {
   std::string out;

@@ -87,4 +87,9 @@ std::string Sprintf(std::string_view format, const A&... args) {
 // other non-printable characters).
 std::string Quote(std::string_view text);
 
+// The text as a terminal can show it without being driven by it: control characters (C0, DEL
+// and C1, escape sequences thus included) and invalid UTF-8 bytes written as Quote writes them,
+// every other byte unchanged.
+std::string EscapeControls(std::string_view text);
+
 }  // namespace platform::text

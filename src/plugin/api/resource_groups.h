@@ -1,14 +1,20 @@
 // Resource groups of the platform's resource manager, and the look-up of one group by its name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/json/record.h"
 #include "platform/result.h"
+#include "sdk/common/rest/request.h"
 
 namespace plugin::api {
+
+namespace clients {
+class APIClient;
+}  // namespace clients
 
 using ResourceOrigin = std::string;
 
@@ -30,10 +36,55 @@ struct ResourceGroup {
   std::string UpdatedAt;
 };
 
-// The one group named `name` (exactly, letter case included) of the account `account_id`; an
-// error when there is none, or more than one.
+// What a listing asks for; it has no JSON form.
+struct ResourceGroupQuery {
+  std::string AccountID;
+  bool Default = false;
+  std::string ResourceID;
+  api::ResourceOrigin ResourceOrigin;
+
+  // Adds "account_id", "default" ("true"), "resource_id" and "resource_origin" to `request`,
+  // each only when set.
+  sdk::common::rest::Request& MakeRequest(sdk::common::rest::Request& request) const;
+};
+
+struct ResourceGroupUpdateRequest {
+  std::string Name;
+  std::string QuotaID;
+  std::optional<bool> Default;
+};
+
+// The resource manager's groups, through the platform REST client, which must outlive it.
+class resourceGroupRepository {
+ public:
+  explicit resourceGroupRepository(clients::APIClient& client) : client_(client) {}
+
+  // Every group of every page, in page order; `query` may be none.
+  platform::Result<std::vector<ResourceGroup>> List(const ResourceGroupQuery* query) const;
+  // The listed groups whose name is exactly `name` (letter case counts, nothing is trimmed).
+  platform::Result<std::vector<ResourceGroup>> FindByName(const ResourceGroupQuery* query,
+                                                          const std::string& name) const;
+  platform::Result<ResourceGroup> Create(const ResourceGroup& group) const;
+  platform::Result<ResourceGroup> Get(const std::string& id) const;
+  platform::Result<ResourceGroup> Update(const std::string& id,
+                                         const ResourceGroupUpdateRequest& request) const;
+  platform::Result<void> Delete(const std::string& id) const;
+
+ private:
+  clients::APIClient& client_;
+};
+
+resourceGroupRepository NewResourceGroupRepository(clients::APIClient& client);
+
+// The one group named `name` (exactly, letter case included) of the account `account_id`,
+// through a configuration, HTTP client and REST clients of its own; an error when there is none,
+// or more than one. A configuration that cannot be loaded or saved ends the process (ExitWithErr).
 platform::Result<ResourceGroup> GetSingleResourceGroupByName(const std::string& name,
                                                              const std::string& account_id);
+
+// Nothing without an error. Otherwise reports its text, when there is one, with "FAILED" on
+// standard error, and ends the process with the error's exit code (kind kExit) or 1.
+void ExitWithErr(const std::optional<platform::Error>& error);
 
 }  // namespace plugin::api
 
@@ -60,5 +111,15 @@ struct platform::json::RecordTraits<plugin::api::ResourceGroup> {
       Field("resource_linkages", &R::Linkages),
       Field("created_at", &R::CreatedAt),
       Field("updated_at", &R::UpdatedAt),
+  };
+};
+
+template <>
+struct platform::json::RecordTraits<plugin::api::ResourceGroupUpdateRequest> {
+  using R = plugin::api::ResourceGroupUpdateRequest;
+  static constexpr auto kFields = std::tuple{
+      Field("name", &R::Name),
+      Field("quota_id", &R::QuotaID),
+      Field("default", &R::Default),
   };
 };

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "plugin/commands/zu/compute/images.h"
+#include "plugin/commands/zu/compute/keys.h"
+#include "plugin/commands/zu/geography/regions.h"
+#include "plugin/commands/zu/geography/zones.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/metadata/metadata.h"
 #include "plugin/utils/utils.h"
@@ -12,16 +16,16 @@ namespace plugin::commands {
 namespace {
 
 // A name becomes bound when its handler lands: its row turns into
-// Bind<&compute::Instances::GetAction>("instance-action"). The comment of each row names the
+// Bind<&zu::compute::Instances::GetAction>("instance-action"). The comment of each row names the
 // method the row is to bind.
 constexpr Binding kActionTable[] = {
-    Pending("floating-ip"),                 // network::FloatingIPs::Get
-    Pending("floating-ip-release"),         // network::FloatingIPs::Delete
-    Pending("floating-ip-reserve"),         // network::FloatingIPs::Create
-    Pending("floating-ip-update"),          // network::FloatingIPs::Set
-    Pending("floating-ips"),                // network::FloatingIPs::List
-    Pending("image"),                       // compute::Images::Get
-    Pending("images"),                      // compute::Images::List
+    Pending("floating-ip"),          // network::FloatingIPs::Get
+    Pending("floating-ip-release"),  // network::FloatingIPs::Delete
+    Pending("floating-ip-reserve"),  // network::FloatingIPs::Create
+    Pending("floating-ip-update"),   // network::FloatingIPs::Set
+    Pending("floating-ips"),         // network::FloatingIPs::List
+    Bind<&zu::compute::Images::Get>("image"),
+    Bind<&zu::compute::Images::List>("images"),
     Pending("instance"),                    // compute::Instances::Get
     Pending("instance-action"),             // compute::Instances::GetAction
     Pending("instance-action-cancel"),      // compute::Instances::DeleteAction
@@ -49,25 +53,25 @@ constexpr Binding kActionTable[] = {
     Pending("instance-volume-attachment-update"),    // compute::Instances::VolAttachmentSet
     Pending("instance-volume-attachments"),          // compute::Instances::ListVolAttachments
     Pending("instances"),                            // compute::Instances::List
-    Pending("key"),                                  // compute::Keys::Get
-    Pending("key-create"),                           // compute::Keys::Create
-    Pending("key-delete"),                           // compute::Keys::Delete
-    Pending("key-update"),                           // compute::Keys::Set
-    Pending("keys"),                                 // compute::Keys::List
-    Pending("region"),                               // geography::Regions::Get
-    Pending("regions"),                              // geography::Regions::List
-    Pending("subnet"),                               // network::Subnets::Get
-    Pending("subnet-create"),                        // network::Subnets::Create
-    Pending("subnet-delete"),                        // network::Subnets::Delete
-    Pending("subnet-update"),                        // network::Subnets::Set
-    Pending("subnets"),                              // network::Subnets::List
-    Pending("vpc"),                                  // network::Vpcs::Get
-    Pending("vpc-create"),                           // network::Vpcs::Create
-    Pending("vpc-delete"),                           // network::Vpcs::Delete
-    Pending("vpc-update"),                           // network::Vpcs::Set
-    Pending("vpcs"),                                 // network::Vpcs::List
-    Pending("zone"),                                 // geography::Zones::Get
-    Pending("zones"),                                // geography::Zones::List
+    Bind<&zu::compute::Keys::Get>("key"),
+    Bind<&zu::compute::Keys::Create>("key-create"),
+    Bind<&zu::compute::Keys::Delete>("key-delete"),
+    Bind<&zu::compute::Keys::Set>("key-update"),
+    Bind<&zu::compute::Keys::List>("keys"),
+    Bind<&zu::geography::Regions::Get>("region"),
+    Bind<&zu::geography::Regions::List>("regions"),
+    Pending("subnet"),         // network::Subnets::Get
+    Pending("subnet-create"),  // network::Subnets::Create
+    Pending("subnet-delete"),  // network::Subnets::Delete
+    Pending("subnet-update"),  // network::Subnets::Set
+    Pending("subnets"),        // network::Subnets::List
+    Pending("vpc"),            // network::Vpcs::Get
+    Pending("vpc-create"),     // network::Vpcs::Create
+    Pending("vpc-delete"),     // network::Vpcs::Delete
+    Pending("vpc-update"),     // network::Vpcs::Set
+    Pending("vpcs"),           // network::Vpcs::List
+    Bind<&zu::geography::Zones::Get>("zone"),
+    Bind<&zu::geography::Zones::List>("zones"),
 };
 
 // Until a name is bound to its handler, reaching its action must not look like success.

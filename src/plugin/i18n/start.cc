@@ -1,5 +1,6 @@
 // Apart from the translate function, so that only a program that starts the translations needs
 // the host configuration repository.
+#include "platform/os/process.h"
 #include "plugin/i18n/i18n.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "sdk/i18n/i18n.h"
@@ -13,7 +14,7 @@ void InitAtStart() {
   auto config =
       sdk::cirrane::configuration::core_config::NewCoreConfig([](const platform::Error&) {});
   auto translate = Init(config->Locale(), detection::OSLocaleDetector());
-  if (!translate) sdk::i18n::Stop(translate.error().message);
+  if (!translate) platform::os::Stop(translate.error().message);
   plugin::i18n::SetT(std::move(translate).value());
 }
 

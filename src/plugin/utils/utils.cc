@@ -8,6 +8,7 @@
 #include "platform/text/split.h"
 #include "plugin/api/resource_groups.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/metadata/zu/commands.h"
 #include "sdk/cirrane/env.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/plugin/plugin_context.h"
@@ -93,18 +94,18 @@ std::string GetZUEndpoint(const sdk::plugin::PluginContext& context) {
 
 platform::Result<ResourceGroupChoice> GetResourceGroupID(
     const platform::cli::Context& c, UI&, const sdk::plugin::PluginContext& context) {
-  const bool by_id = c.IsSet("resource-group-id");
-  const bool by_name = c.IsSet("resource-group-name");
+  const bool by_id = c.IsSet(metadata::zu::kResourceGroupIDFlag);
+  const bool by_name = c.IsSet(metadata::zu::kResourceGroupNameFlag);
   if (by_id && by_name) {
     return platform::MakeError(
         T("Only need to specify either '--resource-group-name' or '--resource-group-id'"));
   }
   if (by_id) {
-    const std::string id = c.String("resource-group-id");
+    const std::string id = c.String(metadata::zu::kResourceGroupIDFlag);
     return ResourceGroupChoice{id, id};
   }
   if (by_name) {
-    const std::string name = c.String("resource-group-name");
+    const std::string name = c.String(metadata::zu::kResourceGroupNameFlag);
     platform::Result<api::ResourceGroup> group =
         api::GetSingleResourceGroupByName(name, context.CurrentAccount().GUID);
     if (!group) return group.error();

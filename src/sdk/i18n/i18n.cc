@@ -1,10 +1,9 @@
 #include "sdk/i18n/i18n.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/terminal/stream.h"
+#include "platform/os/process.h"
 #include "sdk/resources/resources.h"
 
 namespace sdk::i18n {
@@ -126,20 +125,16 @@ platform::Result<Translator> FindTranslator(const platform::assets::Table& table
 
 Translator Tfunc(std::initializer_list<std::string_view> sources) {
   auto translate = FindTranslator(resources::Table(), std::span(sources.begin(), sources.size()));
-  if (!translate) Stop(translate.error().message);
+  if (!translate) platform::os::Stop(translate.error().message);
   return std::move(translate).value();
 }
 
 void InitAtStart() {
   const std::string path = CataloguePath(kResourcesDir, kDefaultLocale);
-  if (auto loaded = loadAsset(resources::Table(), path); !loaded) Stop(loaded.error().message);
+  if (auto loaded = loadAsset(resources::Table(), path); !loaded) {
+    platform::os::Stop(loaded.error().message);
+  }
   SetT(Tfunc({kDefaultLocale}));
-}
-
-void Stop(std::string_view message) {
-  // One write, and nothing else of the process is buffered at the points where a set-up stops.
-  (void)platform::terminal::StandardError().Write(std::string(message) + "\n");
-  std::_Exit(2);
 }
 
 }  // namespace sdk::i18n

@@ -29,10 +29,6 @@ Translator Tfunc(std::initializer_list<std::string_view> sources);
 // Loads the en_US catalogue and sets `T` to it. Called once at start, in both modes.
 void InitAtStart();
 
-// Writes `message` and a line break to standard error and ends the process with exit code 2:
-// the orderly stop of a translation set-up that cannot go on.
-[[noreturn]] void Stop(std::string_view message);
-
 // The parts of Tfunc, over any asset table.
 platform::Result<Translator> FindTranslator(const platform::assets::Table& table,
                                             std::span<const std::string_view> sources);

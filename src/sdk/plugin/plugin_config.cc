@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/json/writer.h"
+#include "platform/os/process.h"
 #include "platform/text/number.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/config_file.h"
@@ -130,7 +131,9 @@ const char* TypeName(const Value& v) {
   return "unknown";
 }
 
-[[noreturn]] void StopOnLoadError(const platform::Error& error) { i18n::Stop(error.message); }
+[[noreturn]] void StopOnLoadError(const platform::Error& error) {
+  platform::os::Stop(error.message);
+}
 
 // The store's file is written like a raw map (keys ascending, two-space indent); only its
 // numbers are read as doubles.

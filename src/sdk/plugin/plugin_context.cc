@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/http/http.h"
+#include "platform/os/process.h"
 #include "platform/text/number.h"
 #include "platform/text/split.h"
 #include "sdk/cirrane/authentication/authentication.h"
@@ -144,7 +145,7 @@ class pluginContext : public PluginContext {
 // A stop is the behaviour here: nothing else may be written after it, and the process ends at
 // once (the failing file's lock is still held).
 [[noreturn]] void StopWithConfigurationError(const platform::Error& error) {
-  i18n::Stop("configuration error: " + error.message);
+  platform::os::Stop("configuration error: " + error.message);
 }
 
 std::int64_t VersionPart(const std::vector<std::string_view>& parts, std::size_t i) {

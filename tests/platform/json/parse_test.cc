@@ -159,6 +159,36 @@ TEST(JsonParse, WritesNumbersBackAsExactlyAsTheyWereRead) {
       << "a computed infinity has no JSON form";
 }
 
+TEST(JsonParse, ObjectsCanKeepTheirMembersInTheOrderOfTheText) {
+  Result<Value> v = Parse(R"({"b":1,"a":{"y":2,"x":3},"B":4,"b":[5]})", {.member_order = true});
+  ASSERT_TRUE(v) << v.error().message;
+  EXPECT_EQ(*v, *Parse(R"({"a":{"x":3,"y":2},"B":4,"b":[5]})")) << "the values are as ever";
+  const Value::MemberOrder* order = v->member_order();
+  ASSERT_NE(order, nullptr);
+  std::string keys;
+  for (const auto& m : order->members)
+    keys += m.key + (m.earlier ? "=" + Encode(*m.earlier) : "") + " ";
+  EXPECT_EQ(keys, "b=1 a B b ");
+  ASSERT_NE(v->Find("a")->member_order(), nullptr);
+  EXPECT_EQ(v->Find("a")->member_order()->members.size(), 2u);
+  EXPECT_EQ(Parse(R"({"b":1})")->member_order(), nullptr) << "only when asked for";
+}
+
+TEST(JsonParse, TellsALimitReachedFromTextThatIsNoJson) {
+  Result<Value> deep = Parse(std::string(11, '[') + std::string(11, ']'), {.max_depth = 10});
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().message, "json: nesting deeper than 10 levels");
+  EXPECT_EQ(deep.error().kind, ErrorKind::kLimit);
+  EXPECT_TRUE(Parse(std::string(10, '[') + std::string(10, ']'), {.max_depth = 10}));
+  for (const std::string& text : {std::string(), std::string("{"), std::string("[1,]"),
+                                  std::string("nul"), std::string("\"\0\"", 3)}) {
+    SCOPED_TRACE(text);
+    Result<Value> bad = Parse(text);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().kind, ErrorKind::kSyntax);
+  }
+}
+
 TEST(JsonParse, AcceptsNestingUpToTheLimit) {
   const std::string text = std::string(kMaxDepth, '[') + std::string(kMaxDepth, ']');
   Result<Value> v = Parse(text);

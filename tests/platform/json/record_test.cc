@@ -209,6 +209,53 @@ TEST(JsonRecord, MatchesKeysExactlyElseWithoutRegardToCase) {
   EXPECT_FALSE(dotted.Big.has_value());
 }
 
+// Read with the members in file order, every member counts, one after the other: the later of
+// two that name one field wins, and an earlier one of the wrong kind is still an error.
+TEST(JsonRecord, MembersInFileOrderTheLaterWins) {
+  struct Case {
+    const char* name;
+    const char* in;
+    std::string want_note;
+    std::int32_t want_count;
+    std::string want_nested;  // href and name of the nested record
+    std::string want_error;
+  };
+  const Case cases[] = {
+      {"other case after the exact key", R"({"note":"exact","NOTE":"upper"})", "upper", 0, "", ""},
+      {"exact key after another case", R"({"NOTE":"upper","note":"exact"})", "exact", 0, "", ""},
+      {"a key given twice", R"({"count":1,"note":"a","count":2})", "a", 2, "", ""},
+      {"an earlier duplicate of the wrong kind", R"({"count":"x","Count":3,"count":4})", "", 4, "",
+       R"(json: cannot decode "count": expected an integer, got a string)"},
+      {"a later duplicate of the wrong kind leaves the earlier value", R"({"count":3,"COUNT":[]})",
+       "", 3, "", R"(json: cannot decode "count": expected an integer, got an array)"},
+      {"nested records too", R"({"nested":{"href":"h1","HREF":"h2"},"Nested":{"name":"a"}})", "", 0,
+       "h2 a", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Value> v = Parse(c.in, {.member_order = true});
+    ASSERT_TRUE(v) << v.error().message;
+    Toy t;
+    Result<void> r = Decode(*v, t);
+    EXPECT_EQ(r ? std::string() : r.error().message, c.want_error);
+    EXPECT_EQ(t.Note, c.want_note);
+    EXPECT_EQ(t.Count, c.want_count);
+    EXPECT_EQ(t.Nested ? t.Nested->Href + " " + t.Nested->Name.value_or("") : "", c.want_nested);
+  }
+  // Without the order the exact key wins, as for API records.
+  Toy t;
+  ASSERT_TRUE(DecodeText(R"({"note":"exact","NOTE":"upper"})", t));
+  EXPECT_EQ(t.Note, "exact");
+  // An object changed after it was read no longer claims the order it was read in.
+  Result<Value> changed = Parse(R"({"note":"a","NOTE":"b"})", {.member_order = true});
+  ASSERT_TRUE(changed);
+  (*changed)["note"] = Value("c");
+  EXPECT_EQ(changed->member_order(), nullptr);
+  Toy from_changed;
+  ASSERT_TRUE(Decode(*changed, from_changed));
+  EXPECT_EQ(from_changed.Note, "c");
+}
+
 TEST(JsonRecord, WrongKindLeavesTheFieldAndDecodesTheRest) {
   struct Case {
     const char* name;

@@ -24,7 +24,21 @@ TEST(PathError, NamesTheCallThePathAndTheLowerCasedReason) {
     EXPECT_EQ(e.message, c.want);
     EXPECT_EQ(e.kind, ErrorKind::kConfig);
   }
-  EXPECT_EQ(PathError("open", "/a", EISDIR).kind, ErrorKind::kGeneric);
+}
+
+TEST(PathError, TellsTheCausesThatCallersActOn) {
+  const struct {
+    int err;
+    ErrorKind want;
+  } cases[] = {
+      {ENOENT, ErrorKind::kNotFound},  {EACCES, ErrorKind::kPermission},
+      {EPERM, ErrorKind::kPermission}, {EISDIR, ErrorKind::kNotRegular},
+      {ELOOP, ErrorKind::kNotRegular}, {EIO, ErrorKind::kGeneric},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    EXPECT_EQ(PathError("open", "/a", c.err).kind, c.want);
+  }
 }
 
 }  // namespace

@@ -96,5 +96,30 @@ TEST(Quote, EscapesLikeAStandardQuoter) {
   }
 }
 
+TEST(EscapeControls, EscapesOnlyWhatCouldDriveATerminal) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"plain text, quotes and backslashes stay", "a \"b\" \\c", "a \"b\" \\c"},
+      {"an escape sequence", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+      {"named controls", "a\nb\tc\r", "a\\nb\\tc\\r"},
+      {"NUL and DEL", std::string("\0\x7f", 2), "\\x00\\x7f"},
+      {"C1 control sequence introducer",
+       "\xc2\x9b"
+       "2J",
+       "\\u009b2J"},
+      {"printable and other non-printable unicode stay", "日本 \xc2\xa0 \xe2\x80\x8b",
+       "日本 \xc2\xa0 \xe2\x80\x8b"},
+      {"invalid bytes", "a\xff\x9b", "a\\xff\\x9b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EscapeControls(c.in), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace platform::text

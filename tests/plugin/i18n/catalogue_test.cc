@@ -7,6 +7,8 @@
 //   literals are not calls.
 // - An id that is held in data and translated later (command descriptions, flag texts) is reached
 //   through the table that holds it; `DataIds` below lists those tables.
+// - Table labels are literal calls too: each handler package translates its labels in one place,
+//   its `Labels::Get`, and its tables name the members of that record.
 // - Code under src/sdk/ translates through the SDK's catalogues, all other code through the
 //   plug-in's.
 // An id built at run time cannot be checked here; the code never builds one.

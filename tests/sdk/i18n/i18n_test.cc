@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/catalogue.h"
+#include "platform/os/process.h"
 #include "sdk/resources/resources.h"
 #include "support/catalogue.h"
 
@@ -73,7 +74,7 @@ TEST(TfuncDeathTest, StopsWhenACatalogueCannotBeLoaded) {
   constexpr platform::assets::Table table(kBroken);
   auto stop_for = [&](std::string_view source) {
     auto got = FindTranslator(table, std::span(&source, 1));
-    if (!got) Stop(got.error().message);
+    if (!got) platform::os::Stop(got.error().message);
   };
   EXPECT_EXIT(stop_for("de"), testing::ExitedWithCode(2),
               "^Could not load asset 'i18n/resources/de_DE.all.json': Asset "

@@ -9,13 +9,13 @@ using K = FlagKind;
 
 // Shared definitions, copied by value into each command that lists them.
 constexpr FlagSpec kForce{"force, f", K::kBool, "Force the operation without confirmation", ""};
-constexpr FlagSpec kResourceGroupID{"resource-group-id", K::kString,
+constexpr FlagSpec kResourceGroupID{kResourceGroupIDFlag, K::kString,
                                     "ID of the resource group. This option is exclusive with --",
                                     "resource-group-name"};
 constexpr FlagSpec kResourceGroupName{
-    "resource-group-name", K::kString,
+    kResourceGroupNameFlag, K::kString,
     "Name of the resource group. This option is exclusive with --", "resource-group-id"};
-constexpr FlagSpec kJSON{"json", K::kBool, "Format output in JSON", ""};
+constexpr FlagSpec kJSON{kJSONFlag, K::kBool, "Format output in JSON", ""};
 
 constexpr CommandSpec kCommands[] = {
     {"floating-ip",
@@ -192,7 +192,7 @@ constexpr CommandSpec kCommands[] = {
      "keyu",
      "Update the name of a key",
      "key-update KEY_ID --name NEW_NAME [--json]",
-     {{"name", K::kString, "New name for the key", ""}, kJSON}},
+     {{kNameFlag, K::kString, "New name for the key", ""}, kJSON}},
     {"keys", "", "List all keys", "keys [--json]", {kJSON}},
     {"region", "", "View details of a region", "region REGION_NAME [--json]", {kJSON}},
     {"regions", "", "List all regions", "regions [--json]", {kJSON}},

@@ -50,6 +50,13 @@ struct CommandSpec {
 
 inline constexpr std::string_view kCategory = "vx-ng";
 
+// Names of flags that many commands declare, as the catalogue rows declare them and the handlers
+// read them. The force flag is declared as "force, f" and read by its short name "f".
+inline constexpr std::string_view kJSONFlag = "json";
+inline constexpr std::string_view kNameFlag = "name";
+inline constexpr std::string_view kResourceGroupIDFlag = "resource-group-id";
+inline constexpr std::string_view kResourceGroupNameFlag = "resource-group-name";
+
 // Stands for the host CLI's name in the usage lines until the help printer puts the name in.
 inline constexpr std::string_view kCommandNamePlaceholder = "${COMMAND_NAME}";
 

@@ -14,7 +14,9 @@ class DataInterface {
   virtual ~DataInterface() = default;
   // The file's whole content.
   virtual platform::Result<std::string> Marshal() = 0;
-  // Fills the record from the file's content.
+  // Fills the record from the file's content. An error of kind kSyntax says the content is not
+  // JSON, kLimit that a limit was reached while reading it; any other, that it is JSON the record
+  // does not take as it is (it was read as far as it could be).
   virtual platform::Result<void> Unmarshal(std::string_view bytes) = 0;
 };
 
@@ -22,10 +24,13 @@ class Persistor {
  public:
   virtual ~Persistor() = default;
   virtual bool Exists() const = 0;
-  // Fills `data` from the file. A missing or unreadable file, or content that `data` rejects, is
-  // written anew from `data` as it stands; a permission error is returned with the file untouched.
+  // Fills `data` from the file. A missing file, or content that `data` rejects, is written anew
+  // from `data` as it stands; what cannot be read for a reason that may hold a sound file (a
+  // permission, a limit, something that is no regular file) is returned with the file untouched.
   virtual platform::Result<void> Load(DataInterface& data) = 0;
   virtual platform::Result<void> Save(DataInterface& data) = 0;
+  // The file's path; empty for a persistor of no file.
+  virtual std::string Path() const { return {}; }
 };
 
 class DiskPersistor : public Persistor {
@@ -35,15 +40,17 @@ class DiskPersistor : public Persistor {
   bool Exists() const override;
   platform::Result<void> Load(DataInterface& data) override;
   platform::Result<void> Save(DataInterface& data) override;
+  std::string Path() const override { return filePath_; }
 
  private:
+  // Writes JSON that was read but not taken as it is, only where the file can be replaced whole:
+  // written in place instead, a second run reading it meanwhile could find it half-written, and
+  // the record in memory is right without the write.
+  platform::Result<void> Tidy(DataInterface& data);
+  // The record's content; memory running out (a hostile file's raw map) is an error.
+  platform::Result<std::string> Marshal(DataInterface& data) const;
+
   std::string filePath_;
 };
-
-// Replaces the whole file at `path` with `content`: a temporary file in the same folder is
-// renamed over it, so a crash mid-write never leaves a truncated file. A new file gets mode 0600,
-// an existing one keeps its mode, and a symlink stays a symlink whose target is replaced. What is
-// not a regular file (a device) is written into in place, and a file we may not write is refused.
-platform::Result<void> WriteFileWhole(const std::string& path, std::string_view content);
 
 }  // namespace sdk::cirrane::configuration

@@ -1,28 +1,37 @@
 #include "sdk/cirrane/configuration/persistor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
+#include "platform/os/file.h"
 #include "support/run.h"
+#include "support/users.h"
 
 namespace sdk::cirrane::configuration {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A record whose content is one line of text; "bad" content is rejected after it was taken in.
+// A record whose content is one line of text, written with a mark so that a rewrite shows.
+// Content is rejected after it was taken in: "bad..." as JSON of the wrong shape, "syntax..." as
+// no JSON, "limit..." for a limit reached.
 class Line : public DataInterface {
  public:
   std::string text = "default";
-  platform::Result<std::string> Marshal() override { return text; }
+  platform::Result<std::string> Marshal() override { return "written:" + text; }
   platform::Result<void> Unmarshal(std::string_view bytes) override {
     text = std::string(bytes);
     if (text.starts_with("bad")) return platform::MakeError("rejected");
+    if (text.starts_with("syntax"))
+      return platform::MakeError("no JSON", platform::ErrorKind::kSyntax);
+    if (text.starts_with("limit"))
+      return platform::MakeError("too deep", platform::ErrorKind::kLimit);
     return {};
   }
 };
@@ -33,11 +42,17 @@ TEST(DiskPersistor, LoadWritesAnewWhatItCannotRead) {
     const char* initial;  // nullptr: no file
     std::string want_file;
     std::string want_text;
+    std::string want_error;  // with P for the file's path
   };
   const Case cases[] = {
-      {"missing file gets the defaults", nullptr, "default", "default"},
-      {"readable file is left alone", "mine", "mine", "mine"},
-      {"rejected content is written from the record as it was left", "bad1", "bad1", "bad1"},
+      {"missing file gets the defaults", nullptr, "written:default", "default", ""},
+      {"readable file is left alone", "mine", "mine", "mine", ""},
+      {"JSON of the wrong shape is written from the record as it was left", "bad1", "written:bad1",
+       "bad1", ""},
+      {"no JSON is written from the record as it was left", "syntax1", "written:syntax1", "syntax1",
+       ""},
+      {"a limit reached is a failure to read: the file stays", "limit1", "limit1", "limit1",
+       "read P: too deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,11 +61,60 @@ TEST(DiskPersistor, LoadWritesAnewWhatItCannotRead) {
     if (c.initial) support::WriteFile(file, c.initial);
     DiskPersistor persistor(file.string());
     Line line;
-    EXPECT_TRUE(persistor.Load(line));
+    auto loaded = persistor.Load(line);
+    if (c.want_error.empty()) {
+      EXPECT_TRUE(loaded) << loaded.error().message;
+    } else {
+      ASSERT_FALSE(loaded);
+      std::string want = c.want_error;
+      EXPECT_EQ(loaded.error().message, want.replace(want.find('P'), 1, file.string()));
+      EXPECT_EQ(loaded.error().kind, platform::ErrorKind::kLimit);
+    }
     EXPECT_EQ(line.text, c.want_text);
     EXPECT_EQ(support::ReadFile(file), c.want_file);
     EXPECT_TRUE(persistor.Exists());
   }
+}
+
+// What cannot be read for a reason that may hide a sound file is reported and left as it is.
+TEST(DiskPersistor, RefusedReadsLeaveTheFileAlone) {
+  support::TempDir dir;
+  const fs::path file = dir.path() / "config.json";
+  const auto load = [&] {
+    DiskPersistor persistor(file.string());
+    Line line;
+    auto loaded = persistor.Load(line);
+    EXPECT_EQ(line.text, "default");
+    return loaded.ok() ? std::string("loaded") : loaded.error().message;
+  };
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(load(), "open " + file.string() + ": not a regular file");
+  EXPECT_TRUE(fs::is_fifo(file));
+
+  fs::remove(file);
+  fs::create_symlink("config.json", file);
+  EXPECT_EQ(load(), "open " + file.string() + ": too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(file));
+
+  fs::remove(file);
+  support::WriteFile(file, std::string(platform::os::kMaxFileSize + 1, ' '));
+  EXPECT_EQ(load(), "read " + file.string() + ": file is larger than 16 MiB");
+  EXPECT_EQ(fs::file_size(file), platform::os::kMaxFileSize + 1);
+}
+
+TEST(DiskPersistor, LoadRemovesStaleTemporaryCopies) {
+  support::TempDir dir;
+  const fs::path file = dir.path() / "config.json";
+  support::WriteFile(file, "mine");
+  const fs::path stale = dir.path() / ".config.json.tmp-Ab3dE9";
+  support::WriteFile(stale, "an old copy of the tokens");
+  const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+  DiskPersistor persistor(file.string());
+  Line line;
+  EXPECT_TRUE(persistor.Load(line));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(support::ReadFile(file), "mine");
 }
 
 TEST(DiskPersistor, FailuresAreReportedWithThePath) {
@@ -69,10 +133,7 @@ TEST(DiskPersistor, FailuresAreReportedWithThePath) {
   EXPECT_NE(saved.error().message.find("no such file or directory"), std::string::npos);
 }
 
-// In a death test's child: gives up root for good, or ends the child with 3.
-void BecomeNobody() {
-  if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
-}
+using support::BecomeNobody;
 
 // Root reads every file, so the load runs in a child that gives up root first.
 TEST(DiskPersistorDeathTest, FileThatMayNotBeReadIsLeftAlone) {
@@ -98,91 +159,27 @@ TEST(DiskPersistorDeathTest, FileThatMayNotBeReadIsLeftAlone) {
   EXPECT_EQ(support::Mode(file), 0600u);
 }
 
-// Replacing through a temporary file needs only the folder's permission; a file its owner made
-// read-only must still refuse the write.
-TEST(WriteFileWholeDeathTest, ReadOnlyFileIsNotReplaced) {
+// Where the file can only be written in place (its folder is not the user's to write), JSON that
+// was read is not rewritten just to tidy it: a run reading it meanwhile could find it half-written.
+TEST(DiskPersistorDeathTest, InPlaceTheFileIsWrittenOnlyWhenItHeldNoJson) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
-  support::TempDir dir;
-  ::chmod(dir.path().c_str(), 0777);
-  const fs::path file = dir.path() / "config.json";
-  support::WriteFile(file, "kept");
-  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-  ::chmod(file.c_str(), 0400);
-  EXPECT_EXIT(
-      {
-        BecomeNobody();
-        auto written = WriteFileWhole(file.string(), "replaced");
-        std::_Exit(!written && written.error().message ==
-                                   "open " + file.string() + ": permission denied"
-                       ? 0
-                       : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(support::ReadFile(file), "kept");
-}
-
-// A file someone else owns but lets us write is written in place: it stays theirs.
-TEST(WriteFileWholeDeathTest, OtherOwnersFileKeepsItsOwner) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
-  support::TempDir dir;
-  ::chmod(dir.path().c_str(), 0777);
-  const fs::path file = dir.path() / "config.json";
-  support::WriteFile(file, "old");
-  ::chmod(file.c_str(), 0666);
-  EXPECT_EXIT(
-      {
-        BecomeNobody();
-        std::_Exit(WriteFileWhole(file.string(), "new") ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(support::ReadFile(file), "new");
-  struct stat st;
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, 0u);
-  EXPECT_EQ(st.st_mode & 07777, 0666u);
-}
-
-TEST(WriteFileWhole, KeepsModesAndLinks) {
-  support::TempDir dir;
-  const fs::path fresh = dir.path() / "fresh";
-  ASSERT_TRUE(WriteFileWhole(fresh.string(), "one"));
-  EXPECT_EQ(support::Mode(fresh), 0600u);
-
-  const fs::path shared = dir.path() / "shared";
-  support::WriteFile(shared, "old content that is longer");
-  ::chmod(shared.c_str(), 0640);
-  ASSERT_TRUE(WriteFileWhole(shared.string(), "new"));
-  EXPECT_EQ(support::ReadFile(shared), "new");
-  EXPECT_EQ(support::Mode(shared), 0640u);
-
-  const fs::path target = dir.path() / "real" / "config.json";
-  support::WriteFile(target, "old");
-  const fs::path link = dir.path() / "link.json";
-  fs::create_symlink("real/config.json", link);
-  ASSERT_TRUE(WriteFileWhole(link.string(), "through the link"));
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(support::ReadFile(target), "through the link");
-
-  // No temporary file is left behind.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path() / "real")) ++entries;
-  EXPECT_EQ(entries, 1);
-}
-
-// A file pointed at a device (say, to throw the host's writes away) is written into, never
-// replaced by a regular file.
-TEST(WriteFileWhole, WritesIntoADeviceInPlace) {
-  support::TempDir dir;
-  const fs::path device = dir.path() / "null";
-  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here";
+  for (const char* initial : {"bad1", "syntax1"}) {
+    SCOPED_TRACE(initial);
+    support::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const fs::path file = dir.path() / "config.json";
+    support::WriteFile(file, initial);
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    EXPECT_EXIT(
+        {
+          BecomeNobody();
+          DiskPersistor persistor(file.string());
+          Line line;
+          std::_Exit(persistor.Load(line) && line.text == initial ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(support::ReadFile(file), std::string(initial) == "bad1" ? "bad1" : "written:syntax1");
   }
-  const fs::path link = dir.path() / "config.json";
-  fs::create_symlink(device, link);
-  ASSERT_TRUE(WriteFileWhole(link.string(), "{}"));
-  ASSERT_TRUE(WriteFileWhole(device.string(), "{}"));
-  EXPECT_TRUE(fs::is_character_file(device));
-  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 }  // namespace

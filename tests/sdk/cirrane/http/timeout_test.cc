@@ -14,11 +14,21 @@ TEST(HTTPTimeout, TheVariableReplacesTheConfiguredSecondsOnlyWhenItIsAnInteger) 
     long want_seconds;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, 60, 60}, {"30", std::nullopt, 60, 30},
-      {"+30", std::nullopt, 60, 30},        {"abc", "30", 60, 60},
-      {" 30", std::nullopt, 60, 60},        {"", "30", 60, 30},
-      {"0", std::nullopt, 60, 0},           {"-5", std::nullopt, 60, 0},
-      {"99999999999", std::nullopt, 7, 7},  {std::nullopt, std::nullopt, -3, 0},
+      {std::nullopt, std::nullopt, 60, 60},
+      {std::nullopt, std::nullopt, 0, 0},
+      {std::nullopt, std::nullopt, -3, 0},
+      {"30", std::nullopt, 60, 30},
+      {"+30", std::nullopt, 60, 30},
+      {"0", std::nullopt, 60, 0},
+      {"-5", std::nullopt, 60, 0},
+      {"abc", "30", 60, 60},
+      {" 30", std::nullopt, 60, 60},
+      {"30 ", std::nullopt, 60, 60},
+      {"+-1", std::nullopt, 60, 60},
+      {"99999999999", std::nullopt, 7, 7},
+      {"2147483647", std::nullopt, 7, 2147483647},
+      {"", "30", 60, 30},
+      {std::nullopt, "30", 60, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nimbrel.value_or("<unset>") + " / " + c.cirrane.value_or("<unset>"));

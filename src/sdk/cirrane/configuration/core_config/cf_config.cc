@@ -61,6 +61,14 @@ platform::Result<void> CFConfigData::Unmarshal(std::string_view bytes) {
   return {};
 }
 
+std::span<const TokenField<CFConfigData>> CFConfigData::TokenFields() {
+  static constexpr TokenField<CFConfigData> kTokens[] = {
+      {&CFConfigData::AccessToken, "AccessToken"},
+      {&CFConfigData::RefreshToken, "RefreshToken"},
+  };
+  return kTokens;
+}
+
 bool cfConfig::HasAPIEndpoint() const {
   return read([](const CFConfigData& d) { return !d.APIVersion.empty() && !d.Target.empty(); });
 }

@@ -38,6 +38,7 @@ struct CFConfigData : DataInterface {
   // as it is until the next write.
   platform::Result<void> Unmarshal(std::string_view bytes) override;
   void Stamp() {}
+  static std::span<const TokenField<CFConfigData>> TokenFields();
 };
 
 // A fresh record: the "cf" client, and the community repository only when no file exists yet.

@@ -5,7 +5,7 @@
 namespace sdk::cirrane::configuration::core_config {
 
 RawMap ToRawMap(std::string_view text) {
-  platform::Result<platform::json::Value> value = platform::json::Parse(text);
+  platform::Result<platform::json::Value> value = platform::json::Parse(text, kFileParsing);
   if (!value) return {};
   auto* object = value->get_if<RawMap>();
   return object ? std::move(*object) : RawMap{};
@@ -17,7 +17,7 @@ platform::Result<std::string> RawData::Marshal() {
 }
 
 platform::Result<void> RawData::Unmarshal(std::string_view bytes) {
-  platform::Result<platform::json::Value> value = platform::json::Parse(bytes);
+  platform::Result<platform::json::Value> value = platform::json::Parse(bytes, kFileParsing);
   if (!value) return value.error();
   if (value->is_null()) {
     values_.clear();

@@ -2,17 +2,21 @@
 // served under a reader/writer lock, written whole; failures go to the creator's callback.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/json/record.h"
 #include "platform/json/value.h"
 #include "platform/result.h"
+#include "sdk/cirrane/configuration/core_config/shared_tokens.h"
 #include "sdk/cirrane/configuration/persistor.h"
 
 namespace sdk::cirrane::configuration::core_config {
@@ -22,6 +26,19 @@ using ErrorHandler = std::function<void(const platform::Error&)>;
 
 // A file's top-level object as read, keys the record does not know included.
 using RawMap = platform::json::Value::Object;
+
+// How these files are read: members in the order of the file, so that of a key given twice the
+// later one wins; and nesting far past any real file, so that a valid file is not judged invalid
+// for its depth, yet within what writing the raw map back costs (its indented form grows with the
+// square of the depth).
+inline constexpr platform::json::ParseOptions kFileParsing{.max_depth = 1000, .member_order = true};
+
+// A field of a record that holds a token, under the file's key for it.
+template <class Data>
+struct TokenField {
+  std::string Data::*field;
+  std::string_view key;
+};
 
 RawMap ToRawMap(std::string_view text);
 
@@ -49,25 +66,37 @@ platform::Result<std::string> MarshalRecord(Data& data) {
 // null reads as an empty object. On an error the record holds whatever decoded.
 template <class Data>
 platform::Result<RawMap> UnmarshalRecord(std::string_view bytes, Data& data) {
-  platform::Result<platform::json::Value> value = platform::json::Parse(bytes);
+  platform::Result<platform::json::Value> value = platform::json::Parse(bytes, kFileParsing);
   if (!value) return value.error();
   if (auto decoded = platform::json::Decode(*value, data); !decoded) return decoded.error();
   if (auto* object = value->template get_if<RawMap>()) return std::move(*object);
   return RawMap{};
 }
 
-// `Data` is a DataInterface with a `raw` member and a `Stamp()` applied by ordinary writes.
+// `Data` is a DataInterface with a `raw` member, a `Stamp()` applied by ordinary writes and
+// `TokenFields()`, the fields whose latest values every object of the process over the same file
+// serves and writes (see SharedTokens).
 template <class Data>
 class ConfigFile {
  public:
   ConfigFile(std::unique_ptr<Persistor> persistor, ErrorHandler onError, Data fresh = {})
-      : data_(std::move(fresh)), persistor_(std::move(persistor)), onError_(std::move(onError)) {}
+      : data_(std::move(fresh)),
+        persistor_(std::move(persistor)),
+        path_(persistor_->Path()),
+        onError_(std::move(onError)) {}
 
  protected:
   template <class Action>
   auto read(Action action) const {
-    std::shared_lock lock(lock_);
-    init();
+    {
+      std::shared_lock lock(lock_);
+      init();
+      if (!SharedTokens::Process().Newer(path_, seen_)) {
+        return action(static_cast<const Data&>(data_));
+      }
+    }
+    std::unique_lock lock(lock_);
+    TakeUpTokens();
     return action(static_cast<const Data&>(data_));
   }
 
@@ -75,8 +104,10 @@ class ConfigFile {
   void write(Action action) {
     std::unique_lock lock(lock_);
     init();
+    TakeUpTokens();
     action(data_);
     data_.Stamp();
+    ShareTokens();
     Report(persistor_->Save(data_));
   }
 
@@ -85,8 +116,10 @@ class ConfigFile {
   void writeRaw(std::string Data::*field, std::string_view key, std::string value) {
     std::unique_lock lock(lock_);
     init();
+    TakeUpTokens();
     data_.*field = value;
     data_.raw[std::string(key)] = platform::json::Value(std::move(value));
+    ShareTokens();
     RawData raw(data_.raw);
     Report(persistor_->Save(raw));
   }
@@ -107,11 +140,33 @@ class ConfigFile {
   void Report(const platform::Result<void>& result) const {
     if (!result && onError_) onError_(result.error());
   }
+  // Under the write lock: the tokens that another object stored since, into the record and the
+  // raw map alike.
+  void TakeUpTokens() const {
+    if (path_.empty()) return;
+    for (const auto& [key, value] : SharedTokens::Process().Since(path_, seen_)) {
+      for (const TokenField<Data>& token : Data::TokenFields()) {
+        if (token.key != key) continue;
+        data_.*token.field = value;
+        data_.raw[key] = platform::json::Value(value);
+      }
+    }
+  }
+  void ShareTokens() {
+    if (path_.empty()) return;
+    std::vector<SharedTokens::Token> tokens;
+    for (const TokenField<Data>& token : Data::TokenFields()) {
+      tokens.emplace_back(std::string(token.key), data_.*token.field);
+    }
+    SharedTokens::Process().Store(path_, tokens, seen_);
+  }
 
   mutable std::shared_mutex lock_;
   mutable std::once_flag initOnce_;
   mutable Data data_;
   std::unique_ptr<Persistor> persistor_;
+  const std::string path_;          // empty: a persistor of no file, whose tokens are not shared
+  mutable std::uint64_t seen_ = 0;  // the generation of shared tokens taken up
   ErrorHandler onError_;
 };
 

@@ -55,6 +55,14 @@ platform::Result<void> CQConfigData::Unmarshal(std::string_view bytes) {
 
 void CQConfigData::Stamp() { SDKVersion = cirrane::Version.String(); }
 
+std::span<const TokenField<CQConfigData>> CQConfigData::TokenFields() {
+  static constexpr TokenField<CQConfigData> kTokens[] = {
+      {&CQConfigData::IAMToken, "IAMToken"},
+      {&CQConfigData::IAMRefreshToken, "IAMRefreshToken"},
+  };
+  return kTokens;
+}
+
 models::Region cqConfig::CurrentRegion() const {
   return read([](const CQConfigData& d) { return models::Region{d.RegionID, d.Region}; });
 }

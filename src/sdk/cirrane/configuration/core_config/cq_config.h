@@ -42,6 +42,7 @@ struct CQConfigData : DataInterface {
   platform::Result<void> Unmarshal(std::string_view bytes) override;
   // Every ordinary write records the SDK's version.
   void Stamp();
+  static std::span<const TokenField<CQConfigData>> TokenFields();
 };
 
 class cqConfig : public ConfigFile<CQConfigData> {

@@ -66,6 +66,50 @@ TEST(HostFile, LoadRewritesOnlyWhatCannotBeRead) {
   }
 }
 
+TEST(HostFile, MembersCountInFileOrderAndDepthIsNoFault) {
+  const std::string fresh = FreshHostFile();
+  const std::string deep = std::string(600, '[') + std::string(600, ']');
+  struct Case {
+    const char* name;
+    std::string initial;
+    std::string want_locale;
+    std::string want_file;  // "": left as it was
+  };
+  const Case cases[] = {
+      {"the later of two letter cases wins", R"({"Locale":"fr_FR","locale":"de_DE"})", "de_DE", ""},
+      {"whichever comes later", R"({"locale":"de_DE","Locale":"fr_FR"})", "fr_FR", ""},
+      {"an earlier duplicate of the wrong type is a mismatch",
+       R"({"Locale":5,"IAMToken":"t","Locale":"de_DE"})", "de_DE",
+       Replace(Replace(fresh, "\"Locale\": \"\"", "\"Locale\": \"de_DE\""), "\"IAMToken\": \"\"",
+               "\"IAMToken\": \"t\"")},
+      {"600 levels under an unknown key", R"({"IAMToken":"t","Locale":"it_IT","Zzz":)" + deep + "}",
+       "it_IT", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigFiles files;
+    files.WriteHost(c.initial);
+    auto repo = files.Open();
+    EXPECT_EQ(repo->Locale(), c.want_locale);
+    EXPECT_EQ(files.ReadHost(), c.want_file.empty() ? c.initial : c.want_file);
+    EXPECT_TRUE(files.errors.empty());
+  }
+}
+
+// Past the nesting limit the file may still be valid: it is reported and left, never wiped.
+TEST(HostFile, NestingPastTheLimitIsAFailureToRead) {
+  ConfigFiles files;
+  const std::string initial =
+      R"({"IAMToken":"t","Zzz":)" + std::string(1001, '[') + std::string(1001, ']') + "}";
+  files.WriteHost(initial);
+  auto repo = files.Open();
+  EXPECT_EQ(repo->IAMToken(), "");
+  ASSERT_EQ(files.errors.size(), 1u);
+  EXPECT_EQ(files.errors[0],
+            "read " + files.host().string() + ": json: nesting deeper than 1000 levels");
+  EXPECT_EQ(files.ReadHost(), initial);
+}
+
 TEST(HostFile, FreshFileIsMadeWithPrivateModes) {
   ConfigFiles files;
   const auto host = files.dir() / "new" / "deeper" / "config.json";

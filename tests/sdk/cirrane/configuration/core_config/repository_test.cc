@@ -70,6 +70,40 @@ TEST(Repository, JoinedSettersWriteBothFiles) {
   EXPECT_FALSE(fs::exists(other.cf()));
 }
 
+// A run makes several repositories over one file, each loading it once: a token pair stored
+// through one is what all of them serve and write from then on.
+TEST(Repository, EveryRepositoryOfTheProcessTakesUpStoredTokens) {
+  ConfigFiles files;
+  files.WriteHost(R"({"IAMToken":"Bearer old","IAMRefreshToken":"r-old","Locale":"en_US"})");
+  auto context = files.Open();
+  auto lookup = files.Open();
+  EXPECT_EQ(context->IAMToken(), "Bearer old");
+  EXPECT_EQ(lookup->IAMRefreshToken(), "r-old");
+
+  lookup->SetIAMToken("Bearer new");
+  lookup->SetIAMRefreshToken("r-new");
+  EXPECT_EQ(context->IAMToken(), "Bearer new");
+  EXPECT_EQ(context->IAMRefreshToken(), "r-new");
+  EXPECT_TRUE(context->IsLoggedIn());
+
+  // The stale copy's writes keep the new pair, ordinary and raw alike.
+  context->SetLocale("de_DE");
+  EXPECT_NE(files.ReadHost().find("\"IAMRefreshToken\": \"r-new\""), std::string::npos);
+  context->SetIAMToken("Bearer newer");
+  EXPECT_NE(files.ReadHost().find("\"IAMRefreshToken\": \"r-new\""), std::string::npos);
+  EXPECT_EQ(lookup->IAMToken(), "Bearer newer");
+  EXPECT_EQ(lookup->Locale(), "en_US") << "only the tokens are shared";
+
+  // One made later takes them up as well, whatever the file held.
+  auto later = files.Open();
+  EXPECT_EQ(later->IAMToken(), "Bearer newer");
+
+  // Another file's repositories are not concerned.
+  ConfigFiles other;
+  other.WriteHost(R"({"IAMToken":"Bearer other"})");
+  EXPECT_EQ(other.Open()->IAMToken(), "Bearer other");
+}
+
 TEST(Repository, FailuresGoToTheCallbackAndValuesStayInMemory) {
   ConfigFiles files;
   fs::create_directories(files.host());  // a folder where the host file should be

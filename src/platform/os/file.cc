@@ -1,0 +1,274 @@
+#include "platform/os/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <new>
+#include <thread>
+
+#include "platform/os/path_error.h"
+
+namespace platform::os {
+namespace {
+
+// How long a lock is waited for. Only our own writers hold it, for the time of one write; past
+// this whoever holds it is stuck, and the read or write goes on without it.
+constexpr auto kLockWait = std::chrono::seconds(2);
+
+// Takes `operation` (LOCK_SH or LOCK_EX) on `fd`, waiting at most kLockWait; false without it.
+bool Lock(int fd, int operation) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (::flock(fd, operation | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, giving close's errno (0 when it succeeded).
+  int Close() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+bool IsDevNull(const struct stat& st) {
+  struct stat null;
+  return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
+}
+
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+Error TooLarge(const std::string& path, std::size_t max_size) {
+  return MakeError("read " + path + ": file is larger than " + SizeText(max_size),
+                   ErrorKind::kLimit);
+}
+
+Error NotRegular(const std::string& path) {
+  return MakeError("open " + path + ": not a regular file", ErrorKind::kNotRegular);
+}
+
+bool WriteAll(int fd, std::string_view content, off_t offset, bool positioned) {
+  while (!content.empty()) {
+    const ssize_t n = positioned ? ::pwrite(fd, content.data(), content.size(), offset)
+                                 : ::write(fd, content.data(), content.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary files of `target` are ".NAME.tmp-" and the six characters of mkstemp.
+std::string TemporaryPrefix(const std::string& target) { return "." + BaseName(target) + ".tmp-"; }
+constexpr std::size_t kTemporarySuffix = 6;
+
+Result<std::string> ReadOpen(const std::string& path, int fd, std::size_t max_size) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return PathError("read", path, errno);
+  if (S_ISDIR(st.st_mode)) return PathError("open", path, EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    if (IsDevNull(st)) return std::string();
+    return NotRegular(path);
+  }
+  if (static_cast<std::size_t>(st.st_size) > max_size) return TooLarge(path, max_size);
+  // Our in-place writers hold it exclusively while the file is between two contents.
+  (void)Lock(fd, LOCK_SH);
+  std::string content;
+  content.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      // The file may have grown since it was measured.
+      if (content.size() + static_cast<std::size_t>(n) > max_size) return TooLarge(path, max_size);
+      content.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      return content;
+    } else if (errno != EINTR) {
+      return PathError("read", path, errno);
+    }
+  }
+}
+
+Result<void> WriteInPlace(const std::string& shown, const std::string& target,
+                          std::string_view content, char filler) {
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+  if (fd.get() < 0) return PathError("open", shown, errno);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return PathError("write", shown, errno);
+  if (!S_ISREG(st.st_mode)) {
+    if (!WriteAll(fd.get(), content, 0, false)) return PathError("write", shown, errno);
+  } else {
+    (void)Lock(fd.get(), LOCK_EX);
+    // Measured again under the lock: another writer may have changed it meanwhile.
+    if (::fstat(fd.get(), &st) != 0) return PathError("write", shown, errno);
+    // The file never changes length under new content: a longer content is preceded by fillers
+    // after the old one, and a shorter one is followed by fillers up to the old length.
+    const auto old_size = static_cast<std::size_t>(st.st_size);
+    if (content.size() > old_size &&
+        !WriteAll(fd.get(), std::string(content.size() - old_size, filler),
+                  static_cast<off_t>(old_size), true)) {
+      return PathError("write", shown, errno);
+    }
+    std::string padded(content);
+    if (padded.size() < old_size) padded.append(old_size - padded.size(), filler);
+    if (!WriteAll(fd.get(), padded, 0, true)) return PathError("write", shown, errno);
+    if (::ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0 || ::fsync(fd.get()) != 0) {
+      return PathError("write", shown, errno);
+    }
+  }
+  if (const int err = fd.Close(); err != 0) return PathError("close", shown, err);
+  return {};
+}
+
+}  // namespace
+
+Result<std::string> ReadFile(const std::string& path, std::size_t max_size) {
+  try {
+    // Without blocking: opening a FIFO would otherwise wait for a writer forever.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+      if (errno == ENXIO) return NotRegular(path);  // a socket
+      return PathError("open", path, errno);
+    }
+    return ReadOpen(path, fd.get(), max_size);
+  } catch (const std::bad_alloc&) {
+    return MakeError("read " + path + ": out of memory", ErrorKind::kLimit);
+  }
+}
+
+std::string DirName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+Result<void> MakeDirectories(const std::string& dir, unsigned mode) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return {};
+    return PathError("mkdir", dir, ENOTDIR);
+  }
+  const std::string parent = DirName(dir);
+  if (parent != dir) {
+    if (auto made = MakeDirectories(parent, mode); !made) return made;
+  }
+  if (::mkdir(dir.c_str(), mode) != 0) {
+    const int err = errno;
+    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+    return PathError("mkdir", dir, err);
+  }
+  return {};
+}
+
+Result<std::string> ResolveLinks(const std::string& path) {
+  // As many as the system follows itself.
+  constexpr int kMaxHops = 40;
+  std::string current = path;
+  for (int hops = 0; hops <= kMaxHops; ++hops) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n < 0) return current;
+    target.resize(static_cast<size_t>(n));
+    current = (!target.empty() && target[0] == '/') ? target : DirName(current) + "/" + target;
+  }
+  // Replacing the last link would break the loop and lose what the chain stood for.
+  return PathError("open", path, ELOOP);
+}
+
+Result<bool> ReplaceFile(const std::string& path, std::string_view content) {
+  Result<std::string> resolved = ResolveLinks(path);
+  if (!resolved) return resolved.error();
+  const std::string& target = *resolved;
+  struct stat st;
+  const bool existing = ::stat(target.c_str(), &st) == 0;
+  if (existing && S_ISDIR(st.st_mode)) return PathError("open", path, EISDIR);
+  if (existing &&
+      (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return false;
+  }
+
+  std::string temp = DirName(target) + "/" + TemporaryPrefix(target) + "XXXXXX";
+  Descriptor fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) return false;
+  const auto fail = [&](const char* op, int err) -> Result<bool> {
+    ::unlink(temp.c_str());
+    return PathError(op, path, err);
+  };
+  if (!WriteAll(fd.get(), content, 0, false)) return fail("write", errno);
+  if (existing) {
+    if (::fchmod(fd.get(), st.st_mode & 07777) != 0) return fail("chmod", errno);
+    // A replacement we may not give the file's owner would take the file from them.
+    if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+      ::unlink(temp.c_str());
+      return false;
+    }
+  }
+  if (::fsync(fd.get()) != 0) return fail("write", errno);
+  if (const int err = fd.Close(); err != 0) return fail("close", err);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename", errno);
+  return true;
+}
+
+Result<void> WriteFileWhole(const std::string& path, std::string_view content, char filler) {
+  Result<bool> replaced = ReplaceFile(path, content);
+  if (!replaced) return replaced.error();
+  if (*replaced) return {};
+  // ReplaceFile has resolved the links already without an error.
+  return WriteInPlace(path, *ResolveLinks(path), content, filler);
+}
+
+void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds age) {
+  Result<std::string> target = ResolveLinks(path);
+  if (!target) return;
+  const std::string prefix = TemporaryPrefix(*target);
+  DIR* dir = ::opendir(DirName(*target).c_str());
+  if (dir == nullptr) return;
+  const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + kTemporarySuffix) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_mtime >= before) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+}  // namespace platform::os

@@ -1,0 +1,53 @@
+// Whole-file reads and writes on POSIX, safe against what can stand at a path: a FIFO, a
+// device, a huge file, a loop of links, a crash or a second writer mid-write.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace platform::os {
+
+// Far past any settings file (they hold a few KB), and short of what a run can afford to parse.
+inline constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
+
+// The content of the regular file at `path` (links followed), or of /dev/null (empty). Opening
+// never blocks. Errors read "open PATH: reason" or "read PATH: reason" and have the kinds
+// kNotFound, kPermission, kNotRegular (a folder, a FIFO, a device, a socket, a loop of links),
+// kLimit (larger than `max_size`, refused before reading; or memory ran out) and kGeneric.
+Result<std::string> ReadFile(const std::string& path, std::size_t max_size = kMaxFileSize);
+
+// "/a/b" for "/a/b/c", "." for "c", "/" for "/c".
+std::string DirName(const std::string& path);
+
+// Makes `dir` and its missing parents with `mode`; folders that exist are left as they are.
+Result<void> MakeDirectories(const std::string& dir, unsigned mode = 0700);
+
+// Where the chain of symlinks that starts at `path` ends: `path` itself when it is no link, and
+// a missing target as named. A chain that loops or goes on too long is an error of kind
+// kNotRegular ("too many levels of symbolic links").
+Result<std::string> ResolveLinks(const std::string& path);
+
+// Replaces the file at the end of `path`'s links by a temporary file in its folder renamed over
+// it, so that no reader sees a partial file and a crash leaves the old one whole. A new file gets
+// mode 0600; an existing one keeps its mode and owner. Gives false, having written nothing, when
+// it cannot be done here: the folder is not writable, the owner cannot be kept, or what stands
+// there is no regular file that we may write.
+Result<bool> ReplaceFile(const std::string& path, std::string_view content);
+
+// ReplaceFile, or else writes into the file where it is. A device is written into. A regular file
+// is overwritten from the start with `content` followed by `filler` up to its old length, then
+// cut to the content's length, under an exclusive lock that ReadFile waits for: a reader or a
+// crash sees the old content, the new one, or the new one followed by fillers, never an empty or
+// partial file. `filler` must be a byte that may follow the content without changing its meaning
+// (a blank, for JSON).
+Result<void> WriteFileWhole(const std::string& path, std::string_view content, char filler);
+
+// Removes what ReplaceFile left behind for `path` when a run died mid-write: our own temporary
+// files of it that are older than `age`. Failures are ignored.
+void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds age);
+
+}  // namespace platform::os

@@ -1,0 +1,44 @@
+// A temporary home for runs of the built plug-in against a scripted VPC API on 127.0.0.1: a
+// logged-in host configuration (account ACME, user user@example.com, resource group Default,
+// region region-a) and the API endpoint variable pointing at the server.
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "support/fake_server.h"
+#include "support/run.h"
+
+namespace e2e {
+
+// "Bearer" and an unsigned token whose claims hold the user's e-mail address.
+inline constexpr char kToken[] = "Bearer e30.eyJlbWFpbCI6InVzZXJAZXhhbXBsZS5jb20ifQ.c2ln";
+
+inline constexpr char kAsUser[] = " under account ACME as user user@example.com...\n";
+
+class ApiHome : public support::TempHome {
+ public:
+  explicit ApiHome(const support::FakeServer& api, const std::string& locale = "en_US") {
+    env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
+    env["NIMBREL_VX_NG_API_ENDPOINT"] = api.URL();
+    support::WriteFile(path() / "cfg" / "config.json",
+                       std::string(R"({"IAMToken": ")") + kToken +
+                           R"(", "CloudType": "public", "Region": "region-a", "Locale": ")" +
+                           locale +
+                           R"(",)"
+                           R"( "Account": {"GUID": "a1", "Name": "ACME", "Owner": ""},)"
+                           R"( "ResourceGroup": {"GUID": "rg-1", "Name": "Default"}})");
+  }
+};
+
+// The API's text form of the moment `hours` hours before now, so that relative times hold.
+inline std::string HoursAgo(int hours) {
+  const std::time_t then =
+      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - hours * 3600;
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&then));
+  return text;
+}
+
+}  // namespace e2e

@@ -1,0 +1,312 @@
+#include "platform/os/file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/run.h"
+#include "support/users.h"
+
+namespace platform::os {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Entries(const fs::path& dir) {
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  return entries;
+}
+
+TEST(ReadFile, ReadsOnlyRegularFilesWithinTheCap) {
+  support::TempDir dir;
+  const fs::path p = dir.path() / "f";
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // what stands at p
+    std::size_t cap;
+    std::string want;  // the content, or the error's message with P for the path
+    ErrorKind want_kind;
+  };
+  const auto file = [&](std::string content) {
+    return [&, content] { support::WriteFile(p, content); };
+  };
+  const auto link = [&](fs::path to) { return [&, to] { fs::create_symlink(to, p); }; };
+  const Case cases[] = {
+      {"regular file", file("{}\n"), kMaxFileSize, "{}\n", ErrorKind::kGeneric},
+      {"at the cap", file("12345"), 5, "12345", ErrorKind::kGeneric},
+      {"through a link",
+       [&] {
+         support::WriteFile(dir.path() / "real", "x");
+         fs::create_symlink("real", p);
+       },
+       kMaxFileSize, "x", ErrorKind::kGeneric},
+      {"/dev/null reads as empty", link("/dev/null"), kMaxFileSize, "", ErrorKind::kGeneric},
+      {"missing", [] {}, kMaxFileSize, "open P: no such file or directory", ErrorKind::kNotFound},
+      {"past the cap", file("123456"), 5, "read P: file is larger than 5 bytes", ErrorKind::kLimit},
+      {"past a cap in MiB", file(std::string((1 << 20) + 1, ' ')), 1 << 20,
+       "read P: file is larger than 1 MiB", ErrorKind::kLimit},
+      {"folder", [&] { fs::create_directory(p); }, kMaxFileSize, "open P: is a directory",
+       ErrorKind::kNotRegular},
+      {"FIFO, without waiting for a writer", [&] { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       kMaxFileSize, "open P: not a regular file", ErrorKind::kNotRegular},
+      {"endless device", link("/dev/zero"), kMaxFileSize, "open P: not a regular file",
+       ErrorKind::kNotRegular},
+      {"link to itself", link("f"), kMaxFileSize, "open P: too many levels of symbolic links",
+       ErrorKind::kNotRegular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove_all(p, ignored);
+    fs::remove(dir.path() / "real", ignored);
+    c.make();
+    Result<std::string> got = ReadFile(p.string(), c.cap);
+    if (c.want_kind == ErrorKind::kGeneric) {
+      ASSERT_TRUE(got) << got.error().message;
+      EXPECT_EQ(*got, c.want);
+      continue;
+    }
+    ASSERT_FALSE(got);
+    std::string want = c.want;
+    want.replace(want.find('P'), 1, p.string());
+    EXPECT_EQ(got.error().message, want);
+    EXPECT_EQ(got.error().kind, c.want_kind);
+  }
+}
+
+TEST(ResolveLinks, FollowsChainsAndRefusesLoops) {
+  support::TempDir dir;
+  const fs::path a = dir.path() / "a", b = dir.path() / "b", c = dir.path() / "sub" / "c";
+  fs::create_directories(c.parent_path());
+  fs::create_symlink("sub/c", a);
+  fs::create_symlink("../missing", c);
+  EXPECT_EQ(*ResolveLinks(a.string()), (dir.path() / "sub" / ".." / "missing").string())
+      << "a chain may end on a missing file, which is then made";
+  EXPECT_EQ(*ResolveLinks(c.parent_path().string()), c.parent_path().string());
+
+  fs::create_symlink("a", b);
+  fs::remove(c);
+  fs::create_symlink("../b", c);  // b -> a -> sub/c -> b
+  for (const fs::path& start : {a, b, c}) {
+    Result<std::string> got = ResolveLinks(start.string());
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message,
+              "open " + start.string() + ": too many levels of symbolic links");
+    EXPECT_EQ(got.error().kind, ErrorKind::kNotRegular);
+  }
+}
+
+TEST(WriteFileWhole, KeepsModesAndLinks) {
+  support::TempDir dir;
+  const fs::path fresh = dir.path() / "fresh";
+  ASSERT_TRUE(WriteFileWhole(fresh.string(), "one", ' '));
+  EXPECT_EQ(support::Mode(fresh), 0600u);
+
+  const fs::path shared = dir.path() / "shared";
+  support::WriteFile(shared, "old content that is longer");
+  ::chmod(shared.c_str(), 0640);
+  ASSERT_TRUE(WriteFileWhole(shared.string(), "new", ' '));
+  EXPECT_EQ(support::ReadFile(shared), "new");
+  EXPECT_EQ(support::Mode(shared), 0640u);
+
+  const fs::path target = dir.path() / "real" / "config.json";
+  support::WriteFile(target, "old");
+  const fs::path link = dir.path() / "link.json";
+  fs::create_symlink("real/config.json", link);
+  ASSERT_TRUE(WriteFileWhole(link.string(), "through the link", ' '));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(support::ReadFile(target), "through the link");
+  EXPECT_EQ(Entries(dir.path() / "real"), 1) << "no temporary file is left behind";
+}
+
+TEST(WriteFileWhole, ALoopOfLinksIsLeftAsItIs) {
+  support::TempDir dir;
+  const fs::path self = dir.path() / "config.json";
+  fs::create_symlink("config.json", self);
+  auto written = WriteFileWhole(self.string(), "{}", ' ');
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().message,
+            "open " + self.string() + ": too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(self));
+  EXPECT_EQ(Entries(dir.path()), 1);
+}
+
+// A file pointed at a device (say, to throw the host's writes away) is written into, never
+// replaced by a regular file.
+TEST(WriteFileWhole, WritesIntoADeviceInPlace) {
+  support::TempDir dir;
+  const fs::path device = dir.path() / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here";
+  }
+  const fs::path link = dir.path() / "config.json";
+  fs::create_symlink(device, link);
+  ASSERT_TRUE(WriteFileWhole(link.string(), "{}", ' '));
+  ASSERT_TRUE(WriteFileWhole(device.string(), "{}", ' '));
+  EXPECT_EQ(*ReplaceFile(device.string(), "{}"), false);
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyOldCopiesOfTheFile) {
+  support::TempDir dir;
+  const fs::path file = dir.path() / "config.json";
+  support::WriteFile(file, "{}");
+  const auto make = [&](const std::string& name, int age_seconds) {
+    const fs::path p = dir.path() / name;
+    support::WriteFile(p, "copy");
+    const timespec times[2] = {{std::time(nullptr) - age_seconds, 0},
+                               {std::time(nullptr) - age_seconds, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+    return p;
+  };
+  const fs::path stale = make(".config.json.tmp-Ab3dE9", 120);
+  const fs::path in_progress = make(".config.json.tmp-Zz9yX8", 5);
+  const fs::path other_file = make(".other.json.tmp-Ab3dE9", 120);
+  const fs::path longer_name = make(".config.json.tmp-Ab3dE9x", 120);
+  const fs::path folder = dir.path() / ".config.json.tmp-Folder";
+  fs::create_directory(folder);
+  RemoveStaleTemporaries(file.string(), std::chrono::minutes(1));
+  EXPECT_FALSE(fs::exists(stale));
+  for (const fs::path& kept : {file, in_progress, other_file, longer_name, folder}) {
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  }
+  // Through a link, the copies beside the link's target are meant.
+  const fs::path link = dir.path() / "link.json";
+  fs::create_symlink("config.json", link);
+  make(".config.json.tmp-Ab3dE9", 120);
+  RemoveStaleTemporaries(link.string(), std::chrono::minutes(1));
+  EXPECT_FALSE(fs::exists(stale));
+}
+
+using support::BecomeNobody;
+
+pid_t Fork(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) std::_Exit(body());
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string TrimBlanks(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// A folder the user may not write holds a file of theirs: writes go into the file where it is.
+// Writers of a long and a short content, some killed at any moment, and readers between them:
+// every read and the file afterwards hold one content whole (trailing blanks aside).
+TEST(WriteFileWhole, InPlaceWritesNeverShowAnEmptyOrPartialFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  support::TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const fs::path file = dir.path() / "config.json";
+  const std::string long_text = "{\"IAMToken\": \"" + std::string(3000, 'a') + "\"}";
+  const std::string short_text = "{\"IAMToken\": \"b\"}";
+  support::WriteFile(file, long_text);
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  struct stat before;
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+  const auto writer = [&](int rounds) {
+    return [&, rounds] {
+      BecomeNobody();
+      for (int i = 0; i < rounds; ++i) {
+        if (!WriteFileWhole(file.string(), i % 2 ? short_text : long_text, ' ')) return 1;
+      }
+      return 0;
+    };
+  };
+  const auto reader = [&] {
+    BecomeNobody();
+    for (int i = 0; i < 400; ++i) {
+      Result<std::string> got = ReadFile(file.string());
+      if (!got) return 1;
+      const std::string text = TrimBlanks(*got);
+      if (text != long_text && text != short_text) return 2;
+    }
+    return 0;
+  };
+  std::vector<pid_t> finishing, killed;
+  for (int i = 0; i < 3; ++i) finishing.push_back(Fork(writer(200)));
+  for (int i = 0; i < 4; ++i) finishing.push_back(Fork(reader));
+  for (int i = 0; i < 6; ++i) killed.push_back(Fork(writer(1'000'000)));
+  for (pid_t pid : killed) {
+    ::usleep(static_cast<useconds_t>(2000 + 3000 * (pid % 5)));
+    ::kill(pid, SIGKILL);
+  }
+  for (pid_t pid : finishing) EXPECT_EQ(Wait(pid), 0);
+  for (pid_t pid : killed) Wait(pid);
+
+  const std::string after = TrimBlanks(support::ReadFile(file));
+  EXPECT_TRUE(after == long_text || after == short_text) << after.substr(0, 80);
+  struct stat st;
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_ino, before.st_ino) << "written in place, not replaced";
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(Entries(dir.path()), 1);
+}
+
+// Replacing through a temporary file needs only the folder's permission; a file its owner made
+// read-only must still refuse the write.
+TEST(WriteFileWholeDeathTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  support::TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  const fs::path file = dir.path() / "config.json";
+  support::WriteFile(file, "kept");
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  ::chmod(file.c_str(), 0400);
+  EXPECT_EXIT(
+      {
+        BecomeNobody();
+        auto written = WriteFileWhole(file.string(), "replaced", ' ');
+        std::_Exit(!written && written.error().message ==
+                                   "open " + file.string() + ": permission denied"
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(support::ReadFile(file), "kept");
+}
+
+// A file someone else owns but lets us write is written in place: it stays theirs.
+TEST(WriteFileWholeDeathTest, OtherOwnersFileKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  support::TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  const fs::path file = dir.path() / "config.json";
+  support::WriteFile(file, "old content");
+  ::chmod(file.c_str(), 0666);
+  EXPECT_EXIT(
+      {
+        BecomeNobody();
+        const bool replaced = *ReplaceFile(file.string(), "new");
+        std::_Exit(!replaced && WriteFileWhole(file.string(), "new", ' ') ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(support::ReadFile(file), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
+}  // namespace
+}  // namespace platform::os

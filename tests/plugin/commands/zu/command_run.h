@@ -1,0 +1,77 @@
+// Runs one whole command in-process as the host would start it: the real dispatch, handler and
+// API client, a logged-in fake context, the fake UI's buffers and a scripted API on 127.0.0.1.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/app.h"
+#include "platform/text/relative_time.h"
+#include "plugin/commands/commands.h"
+#include "plugin/i18n/detection/detection.h"
+#include "plugin/i18n/i18n.h"
+#include "support/fake_context.h"
+#include "support/fake_server.h"
+#include "support/fake_ui.h"
+#include "support/scoped_env.h"
+
+namespace support {
+
+struct CommandOutcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// The present moment of every handler test: 2019-06-01T12:00:00Z.
+inline constexpr platform::text::Instant kTestNow{1559390400, 0};
+
+class CommandTest : public testing::Test {
+ protected:
+  CommandTest()
+      : env_({{"NIMBREL_VX_NG_API_ENDPOINT", server.URL()}}),
+        colors_("false"),
+        context(FakeContext::LoggedIn()) {
+    plugin::i18n::SetT(*plugin::i18n::Init("en_US", plugin::i18n::detection::OSLocaleDetector()));
+    platform::text::SetClock([] { return kTestNow; });
+  }
+  ~CommandTest() override { platform::text::SetClock({}); }
+
+  // `args` after the namespace word; `input` answers the prompts.
+  CommandOutcome Run(std::vector<std::string> args, std::string input = "") {
+    FakeUi ui(std::move(input));
+    platform::cli::App app = plugin::commands::GetCliApp(*context, ui.ui());
+    args.insert(args.begin(), "vx-ng");
+    CommandOutcome outcome;
+    outcome.code = app.Run(
+        args, [&](std::string_view text) { (void)ui.ui().Writer().Write(text); },
+        [&](std::string_view text) { (void)ui.ui().ErrWriter().Write(text); });
+    outcome.out = ui.out();
+    outcome.err = ui.err();
+    return outcome;
+  }
+
+  // The targets (path and query) of the requests received, in order.
+  std::vector<std::string> Targets() const {
+    std::vector<std::string> targets;
+    for (const RecordedRequest& r : server.Requests()) targets.push_back(r.method + " " + r.target);
+    return targets;
+  }
+
+  FakeServer server;
+
+ private:
+  ScopedEnv env_;
+  ColorEnv colors_;
+
+ protected:
+  std::unique_ptr<FakeContext> context;
+};
+
+// The progress line's tail with the fake context's account and user.
+inline const std::string kAsUser = " under account Test Account as user user@example.test...\n";
+
+}  // namespace support
