@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/api_home.h"
 #include "models/error_document.h"
 #include "platform/http/http.h"
 #include "platform/http/url.h"
@@ -217,6 +218,36 @@ TEST(FakeApi, BindsAndReleasesFloatingIPsOfAnInterface) {
   EXPECT_EQ(At(released.json, "target").is_null(), true) << released.body;
 }
 
+TEST(FakeApi, PlaysTheSampleAccountToTheBuiltPlugin) {
+  support::FakeApi api;
+  e2e::ApiHome home(api.server());
+  const auto images = home.Run({"images"});
+  EXPECT_EQ(images.out,
+            std::string("Listing images") + e2e::kAsUser +
+                "ID                                     Name              Format   OS          "
+                "                             Arch    Created        Status      Visibility   \n"
+                "7f2a1c3e-5b6d-4e8f-9a0b-1c2d3e4f5a6b   debian-12-amd64   qcow2    debian-12-amd64 "
+                "(12.x Bookworm/Stable)   amd64   6 months ago   available   public   \n"
+                "7f2a1c3e-5b6d-4e8f-9a0b-1c2d3e4f5a7c   debian-11-amd64   -        debian-11-amd64 "
+                "(11.x Bullseye/Stable)   amd64   1 year ago     available   public   \n"
+                "7f2a1c3e-5b6d-4e8f-9a0b-1c2d3e4f5a8d   web-base-2026     qcow2    -           "
+                "                             amd64   3 hours ago    available   private   \n");
+  EXPECT_EQ(images.exit_code, 0) << images.err;
+
+  const auto declined = home.Run({"key-delete", support::sample::kKeyID}, "n\n");
+  EXPECT_EQ(declined.exit_code, 0);
+  EXPECT_TRUE(declined.out.ends_with("Aborted.\n")) << declined.out;
+
+  const auto missing = home.Run({"image", "does-not-exist"});
+  EXPECT_EQ(missing.out,
+            std::string("Getting image does-not-exist") + e2e::kAsUser +
+                "FAILED\nThe image \"does-not-exist\" was not found. For more "
+                "details, refer to https://cloud.example.com/docs/vpc/api-errors\n\n\n");
+  EXPECT_EQ(missing.exit_code, 1);
+
+  for (const auto& request : api.Requests()) EXPECT_EQ(request.method, "GET") << request.target;
+}
+
 // The standalone server of scripts/demo and scripts/bench.
 class FakeServerProcess {
  public:
@@ -283,7 +314,7 @@ TEST(FakeApiServer, StartsOnItsOwnPortAnswersOverTlsAndStopsOnSigterm) {
   EXPECT_FALSE(std::filesystem::exists(authority));
 }
 
-TEST(FakeApiServer, RefusesAnUnknownFlag) {
+TEST(FakeApiServer, RefusesACountOfNoRecords) {
   FakeServerProcess server({"--api", "--records", "0"});
   EXPECT_EQ(server.Line(), "");
   const int status = server.Stop();

@@ -37,6 +37,7 @@ class FakeApi {
   std::string URL() const { return server_.URL(); }
   int port() const { return server_.port(); }
   std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
+  const FakeServer& server() const { return server_; }
 
   class State;
 
