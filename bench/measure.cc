@@ -36,9 +36,10 @@ double ProcessCpu(pid_t pid) {
 }
 
 int Usage() {
-  std::fputs("usage: velmora-bench-measure [--server PID] [--in FILE] [--out FILE] [--err FILE] "
-             "-- COMMAND ARG...\n",
-             stderr);
+  std::fputs(
+      "usage: velmora-bench-measure [--server PID] [--in FILE] [--out FILE] [--err FILE] "
+      "-- COMMAND ARG...\n",
+      stderr);
   return 2;
 }
 
