@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "plugin/commands/zu/compute/images.h"
+#include "plugin/commands/zu/compute/instances.h"
 #include "plugin/commands/zu/compute/keys.h"
 #include "plugin/commands/zu/geography/regions.h"
 #include "plugin/commands/zu/geography/zones.h"
@@ -26,12 +27,12 @@ constexpr Binding kActionTable[] = {
     Pending("floating-ips"),         // network::FloatingIPs::List
     Bind<&zu::compute::Images::Get>("image"),
     Bind<&zu::compute::Images::List>("images"),
-    Pending("instance"),                    // compute::Instances::Get
-    Pending("instance-action"),             // compute::Instances::GetAction
-    Pending("instance-action-cancel"),      // compute::Instances::DeleteAction
-    Pending("instance-actions"),            // compute::Instances::ListActions
-    Pending("instance-create"),             // compute::Instances::Create
-    Pending("instance-delete"),             // compute::Instances::Delete
+    Bind<&zu::compute::Instances::Get>("instance"),
+    Bind<&zu::compute::Instances::GetAction>("instance-action"),
+    Bind<&zu::compute::Instances::DeleteAction>("instance-action-cancel"),
+    Bind<&zu::compute::Instances::ListActions>("instance-actions"),
+    Bind<&zu::compute::Instances::Create>("instance-create"),
+    Bind<&zu::compute::Instances::Delete>("instance-delete"),
     Pending("instance-network-interface"),  // compute::Instances::GetInterface
     Pending(
         "instance-network-interface-floating-ip"),  // compute::Instances::GetInterfaceFloatingIP
@@ -43,16 +44,16 @@ constexpr Binding kActionTable[] = {
         "instance-network-interface-floating-ips"),  // compute::Instances::ListInterfaceFloatingIP
     Pending("instance-network-interface-update"),    // compute::Instances::InterfaceSet
     Pending("instance-network-interfaces"),          // compute::Instances::ListInterfaces
-    Pending("instance-profile"),                     // compute::Instances::GetProfile
-    Pending("instance-profiles"),                    // compute::Instances::ListProfiles
-    Pending("instance-reboot"),                      // compute::Instances::Reboot
-    Pending("instance-start"),                       // compute::Instances::Start
-    Pending("instance-stop"),                        // compute::Instances::Stop
-    Pending("instance-update"),                      // compute::Instances::Set
-    Pending("instance-volume-attachment"),           // compute::Instances::GetVolAttachment
-    Pending("instance-volume-attachment-update"),    // compute::Instances::VolAttachmentSet
-    Pending("instance-volume-attachments"),          // compute::Instances::ListVolAttachments
-    Pending("instances"),                            // compute::Instances::List
+    Bind<&zu::compute::Instances::GetProfile>("instance-profile"),
+    Bind<&zu::compute::Instances::ListProfiles>("instance-profiles"),
+    Bind<&zu::compute::Instances::Reboot>("instance-reboot"),
+    Bind<&zu::compute::Instances::Start>("instance-start"),
+    Bind<&zu::compute::Instances::Stop>("instance-stop"),
+    Bind<&zu::compute::Instances::Set>("instance-update"),
+    Pending("instance-volume-attachment"),         // compute::Instances::GetVolAttachment
+    Pending("instance-volume-attachment-update"),  // compute::Instances::VolAttachmentSet
+    Pending("instance-volume-attachments"),        // compute::Instances::ListVolAttachments
+    Bind<&zu::compute::Instances::List>("instances"),
     Bind<&zu::compute::Keys::Get>("key"),
     Bind<&zu::compute::Keys::Create>("key-create"),
     Bind<&zu::compute::Keys::Delete>("key-delete"),

@@ -8,23 +8,47 @@
 namespace plugin::commands::zu::compute {
 
 struct Labels {
+  std::string AdditionalIntf;
+  std::string AdditionalVolume;
+  std::string Address;
   std::string Arch;
+  std::string Bandwidth;
+  std::string BootVolume;
+  std::string CPUArch;
+  std::string CPUCores;
+  std::string CPUFrequency;
+  std::string Completed;
   std::string Created;
+  std::string Family;
   std::string File;
   std::string FileChecksum;
   std::string FingerPrint;
   std::string Format;
+  std::string GPUCores;
+  std::string GPUCount;
+  std::string GPUManufacturer;
+  std::string GPUMemory;
+  std::string GPUModel;
   std::string ID;
+  std::string Image;
   std::string Key;
   std::string Length;
+  std::string Memory;
   std::string Name;
   std::string OS;
   std::string OSVendor;
   std::string OSVersion;
+  std::string PrimaryAddress;
+  std::string PrimaryIntf;
+  std::string Profile;
+  std::string ProvidedBy;
   std::string ResourceGroup;
+  std::string Started;
   std::string Status;
   std::string Type;
+  std::string VPC;
   std::string Visibility;
+  std::string Zone;
 
   static const Labels& Get();
 };
