@@ -37,6 +37,13 @@ class ApiHome : public support::TempHome {
   }
 };
 
+// The method and target (path and query) of each request the server received, in order.
+inline std::vector<std::string> Targets(const support::FakeServer& api) {
+  std::vector<std::string> targets;
+  for (const auto& r : api.Requests()) targets.push_back(r.method + " " + r.target);
+  return targets;
+}
+
 // The API's text form of the moment `hours` hours before now, so that relative times hold.
 inline std::string HoursAgo(int hours) {
   const std::time_t then =
@@ -44,13 +51,6 @@ inline std::string HoursAgo(int hours) {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&then));
   return text;
-}
-
-// The requests the server received, each as its method and target.
-inline std::vector<std::string> Targets(const support::FakeServer& api) {
-  std::vector<std::string> targets;
-  for (const auto& r : api.Requests()) targets.push_back(r.method + " " + r.target);
-  return targets;
 }
 
 // Serves the list at `path` as three pages: the first to a request without a token, the second

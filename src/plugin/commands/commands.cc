@@ -33,26 +33,25 @@ constexpr Binding kActionTable[] = {
     Bind<&zu::compute::Instances::ListActions>("instance-actions"),
     Bind<&zu::compute::Instances::Create>("instance-create"),
     Bind<&zu::compute::Instances::Delete>("instance-delete"),
-    Pending("instance-network-interface"),  // compute::Instances::GetInterface
-    Pending(
-        "instance-network-interface-floating-ip"),  // compute::Instances::GetInterfaceFloatingIP
-    Pending(
-        "instance-network-interface-floating-ip-add"),  // compute::Instances::AddInterfaceFloatingIP
-    Pending(
-        "instance-network-interface-floating-ip-remove"),  // compute::Instances::RemoveInterfaceFloatingIP
-    Pending(
-        "instance-network-interface-floating-ips"),  // compute::Instances::ListInterfaceFloatingIP
-    Pending("instance-network-interface-update"),    // compute::Instances::InterfaceSet
-    Pending("instance-network-interfaces"),          // compute::Instances::ListInterfaces
+    Bind<&zu::compute::Instances::GetInterface>("instance-network-interface"),
+    Bind<&zu::compute::Instances::GetInterfaceFloatingIP>("instance-network-interface-floating-ip"),
+    Bind<&zu::compute::Instances::AddInterfaceFloatingIP>(
+        "instance-network-interface-floating-ip-add"),
+    Bind<&zu::compute::Instances::RemoveInterfaceFloatingIP>(
+        "instance-network-interface-floating-ip-remove"),
+    Bind<&zu::compute::Instances::ListInterfaceFloatingIP>(
+        "instance-network-interface-floating-ips"),
+    Bind<&zu::compute::Instances::InterfaceSet>("instance-network-interface-update"),
+    Bind<&zu::compute::Instances::ListInterfaces>("instance-network-interfaces"),
     Bind<&zu::compute::Instances::GetProfile>("instance-profile"),
     Bind<&zu::compute::Instances::ListProfiles>("instance-profiles"),
     Bind<&zu::compute::Instances::Reboot>("instance-reboot"),
     Bind<&zu::compute::Instances::Start>("instance-start"),
     Bind<&zu::compute::Instances::Stop>("instance-stop"),
     Bind<&zu::compute::Instances::Set>("instance-update"),
-    Pending("instance-volume-attachment"),         // compute::Instances::GetVolAttachment
-    Pending("instance-volume-attachment-update"),  // compute::Instances::VolAttachmentSet
-    Pending("instance-volume-attachments"),        // compute::Instances::ListVolAttachments
+    Bind<&zu::compute::Instances::GetVolAttachment>("instance-volume-attachment"),
+    Bind<&zu::compute::Instances::VolAttachmentSet>("instance-volume-attachment-update"),
+    Bind<&zu::compute::Instances::ListVolAttachments>("instance-volume-attachments"),
     Bind<&zu::compute::Instances::List>("instances"),
     Bind<&zu::compute::Keys::Get>("key"),
     Bind<&zu::compute::Keys::Create>("key-create"),

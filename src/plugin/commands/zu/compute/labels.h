@@ -23,6 +23,7 @@ struct Labels {
   std::string File;
   std::string FileChecksum;
   std::string FingerPrint;
+  std::string FloatIPs;
   std::string Format;
   std::string GPUCores;
   std::string GPUCount;
@@ -40,14 +41,23 @@ struct Labels {
   std::string OSVersion;
   std::string PrimaryAddress;
   std::string PrimaryIntf;
+  std::string PrimaryV4;
   std::string Profile;
   std::string ProvidedBy;
   std::string ResourceGroup;
+  std::string SecondaryAddress;
+  std::string SecurityGroups;
+  std::string Speed;
   std::string Started;
   std::string Status;
+  std::string Subnet;
+  std::string Target;
+  std::string TargetIP;
+  std::string TargetType;
   std::string Type;
   std::string VPC;
   std::string Visibility;
+  std::string Volume;
   std::string Zone;
 
   static const Labels& Get();

@@ -266,36 +266,26 @@ TEST_F(InstanceCreateTest, RefusalsComeInTheOrderOfTheStepsAndSendNothing) {
   const std::string latin1 = (dir.path() / "latin1").string();
   support::WriteFile(latin1, "caf\xe9");
   const std::string no_file = ": open " + missing + ": no such file or directory\n\n";
-  ExpectRuns({
-      {"five arguments",
-       {"instance-create", "web", "vpc-1", "z1", "prof1", "sub-1", "--json"},
-       "",
-       "FAILED\nMissing required parameters. Please check help.\n\n",
-       1},
-      {"a bandwidth with a letter, before any flag is looked at",
-       {"instance-create", "web", "vpc-1", "z1", "prof1", "sub-1", "10x0", "--user-data",
+  // In order: the argument count, the bandwidth before any flag is looked at, the user data
+  // before the network interfaces, and those before the resource group.
+  ExpectRefusals({
+      {{"instance-create", "web", "vpc-1", "z1", "prof1", "sub-1", "--json"},
+       "FAILED\nMissing required parameters. Please check help.\n\n"},
+      {{"instance-create", "web", "vpc-1", "z1", "prof1", "sub-1", "10x0", "--user-data",
         "@" + missing},
-       "",
-       "FAILED\nBandwidth should be a number in Mbps. eg: 1000\n\n",
-       1},
-      {"an unreadable user-data file, before the network interfaces",
-       Create({"--user-data", "@" + missing, "--network-interface", "{"}), "",
-       "FAILED\nfailed reading file @" + missing + no_file, 1},
-      {"user data that is not UTF-8", Create({"--user-data", "@" + latin1}), "",
-       "FAILED\nfailed reading file @" + latin1 + ": the content is not UTF-8 text\n\n", 1},
-      {"an unreadable network-interface file", Create({"--network-interface", "@" + missing}), "",
-       "FAILED\nfailed reading file @" + missing + no_file, 1},
-      {"network interfaces as an object, before the resource group",
-       Create({"--network-interface", R"({"name":"eth1"})", "--resource-group-id", "a",
+       "FAILED\nBandwidth should be a number in Mbps. eg: 1000\n\n"},
+      {Create({"--user-data", "@" + missing, "--network-interface", "{"}),
+       "FAILED\nfailed reading file @" + missing + no_file},
+      {Create({"--user-data", "@" + latin1}),
+       "FAILED\nfailed reading file @" + latin1 + ": the content is not UTF-8 text\n\n"},
+      {Create({"--network-interface", "@" + missing}),
+       "FAILED\nfailed reading file @" + missing + no_file},
+      {Create({"--network-interface", R"({"name":"eth1"})", "--resource-group-id", "a",
                "--resource-group-name", "b"}),
-       "",
        "FAILED\nUnable to unmarshal network interface attachment json: json: cannot decode: "
-       "expected an array, got an object\n\n\n",
-       1},
-      {"both resource-group flags",
-       Create({"--resource-group-id", "a", "--resource-group-name", "b"}), "",
-       "FAILED\nOnly need to specify either '--resource-group-name' or '--resource-group-id'\n\n",
-       1},
+       "expected an array, got an object\n\n\n"},
+      {Create({"--resource-group-id", "a", "--resource-group-name", "b"}),
+       "FAILED\nOnly need to specify either '--resource-group-name' or '--resource-group-id'\n\n"},
   });
   EXPECT_TRUE(server.Requests().empty());
 }
