@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "support/fake_server.h"
 #include "support/run.h"
@@ -31,6 +32,13 @@ class ApiHome : public support::TempHome {
                            R"( "ResourceGroup": {"GUID": "rg-1", "Name": "Default"}})");
   }
 };
+
+// The method and target (path and query) of each request the server received, in order.
+inline std::vector<std::string> Targets(const support::FakeServer& api) {
+  std::vector<std::string> targets;
+  for (const auto& r : api.Requests()) targets.push_back(r.method + " " + r.target);
+  return targets;
+}
 
 // The API's text form of the moment `hours` hours before now, so that relative times hold.
 inline std::string HoursAgo(int hours) {

@@ -10,12 +10,7 @@
 namespace {
 
 using e2e::kAsUser;
-
-std::vector<std::string> Targets(const support::FakeServer& api) {
-  std::vector<std::string> targets;
-  for (const auto& r : api.Requests()) targets.push_back(r.method + " " + r.target);
-  return targets;
-}
+using e2e::Targets;
 
 TEST(ComputeCommands, ThreePagesOfImagesAreOneTableAndTheirJSONOneArray) {
   support::FakeServer api;
