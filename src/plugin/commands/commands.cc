@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "plugin/commands/zu/compute/images.h"
+#include "plugin/commands/zu/compute/instances.h"
 #include "plugin/commands/zu/compute/keys.h"
 #include "plugin/commands/zu/geography/regions.h"
 #include "plugin/commands/zu/geography/zones.h"
@@ -29,33 +30,32 @@ constexpr Binding kActionTable[] = {
     Bind<&zu::network::FloatingIPs::List>("floating-ips"),
     Bind<&zu::compute::Images::Get>("image"),
     Bind<&zu::compute::Images::List>("images"),
-    Pending("instance"),                    // compute::Instances::Get
-    Pending("instance-action"),             // compute::Instances::GetAction
-    Pending("instance-action-cancel"),      // compute::Instances::DeleteAction
-    Pending("instance-actions"),            // compute::Instances::ListActions
-    Pending("instance-create"),             // compute::Instances::Create
-    Pending("instance-delete"),             // compute::Instances::Delete
-    Pending("instance-network-interface"),  // compute::Instances::GetInterface
-    Pending(
-        "instance-network-interface-floating-ip"),  // compute::Instances::GetInterfaceFloatingIP
-    Pending(
-        "instance-network-interface-floating-ip-add"),  // compute::Instances::AddInterfaceFloatingIP
-    Pending(
-        "instance-network-interface-floating-ip-remove"),  // compute::Instances::RemoveInterfaceFloatingIP
-    Pending(
-        "instance-network-interface-floating-ips"),  // compute::Instances::ListInterfaceFloatingIP
-    Pending("instance-network-interface-update"),    // compute::Instances::InterfaceSet
-    Pending("instance-network-interfaces"),          // compute::Instances::ListInterfaces
-    Pending("instance-profile"),                     // compute::Instances::GetProfile
-    Pending("instance-profiles"),                    // compute::Instances::ListProfiles
-    Pending("instance-reboot"),                      // compute::Instances::Reboot
-    Pending("instance-start"),                       // compute::Instances::Start
-    Pending("instance-stop"),                        // compute::Instances::Stop
-    Pending("instance-update"),                      // compute::Instances::Set
-    Pending("instance-volume-attachment"),           // compute::Instances::GetVolAttachment
-    Pending("instance-volume-attachment-update"),    // compute::Instances::VolAttachmentSet
-    Pending("instance-volume-attachments"),          // compute::Instances::ListVolAttachments
-    Pending("instances"),                            // compute::Instances::List
+    Pending("instance"),                // compute::Instances::Get
+    Pending("instance-action"),         // compute::Instances::GetAction
+    Pending("instance-action-cancel"),  // compute::Instances::DeleteAction
+    Pending("instance-actions"),        // compute::Instances::ListActions
+    Pending("instance-create"),         // compute::Instances::Create
+    Pending("instance-delete"),         // compute::Instances::Delete
+    Bind<&zu::compute::Instances::GetInterface>("instance-network-interface"),
+    Bind<&zu::compute::Instances::GetInterfaceFloatingIP>("instance-network-interface-floating-ip"),
+    Bind<&zu::compute::Instances::AddInterfaceFloatingIP>(
+        "instance-network-interface-floating-ip-add"),
+    Bind<&zu::compute::Instances::RemoveInterfaceFloatingIP>(
+        "instance-network-interface-floating-ip-remove"),
+    Bind<&zu::compute::Instances::ListInterfaceFloatingIP>(
+        "instance-network-interface-floating-ips"),
+    Bind<&zu::compute::Instances::InterfaceSet>("instance-network-interface-update"),
+    Bind<&zu::compute::Instances::ListInterfaces>("instance-network-interfaces"),
+    Pending("instance-profile"),   // compute::Instances::GetProfile
+    Pending("instance-profiles"),  // compute::Instances::ListProfiles
+    Pending("instance-reboot"),    // compute::Instances::Reboot
+    Pending("instance-start"),     // compute::Instances::Start
+    Pending("instance-stop"),      // compute::Instances::Stop
+    Pending("instance-update"),    // compute::Instances::Set
+    Bind<&zu::compute::Instances::GetVolAttachment>("instance-volume-attachment"),
+    Bind<&zu::compute::Instances::VolAttachmentSet>("instance-volume-attachment-update"),
+    Bind<&zu::compute::Instances::ListVolAttachments>("instance-volume-attachments"),
+    Pending("instances"),  // compute::Instances::List
     Bind<&zu::compute::Keys::Get>("key"),
     Bind<&zu::compute::Keys::Create>("key-create"),
     Bind<&zu::compute::Keys::Delete>("key-delete"),

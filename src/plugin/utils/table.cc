@@ -10,6 +10,12 @@ void DetailTable::Add(const std::string& label, std::string value) {
   rows_.push_back({label, std::move(value)});
 }
 
+void DetailTable::AddSeries(const std::string& label, std::vector<std::string> values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    Add(i == 0 ? label : std::string(), std::move(values[i]));
+  }
+}
+
 void DetailTable::Print(UI& ui) const { PrintTable(ui, {"", ""}, rows_); }
 
 void PrintTable(UI& ui, std::vector<std::string> headers,

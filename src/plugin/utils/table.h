@@ -49,6 +49,9 @@ struct Row {
 class DetailTable {
  public:
   void Add(const std::string& label, std::string value);
+  // One row per value in order, the first under `label` and the others under an empty label;
+  // none without values.
+  void AddSeries(const std::string& label, std::vector<std::string> values);
   void Print(UI& ui) const;
 
  private:

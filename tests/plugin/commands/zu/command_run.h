@@ -54,6 +54,25 @@ class CommandTest : public testing::Test {
     return outcome;
   }
 
+  // Command lines that each fail with `want_out` on standard output alone and send nothing.
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string want_out;
+  };
+  void ExpectRefusals(const std::vector<Refusal>& refusals) {
+    const std::size_t before = server.Requests().size();
+    for (const Refusal& refusal : refusals) {
+      std::string line;
+      for (const std::string& arg : refusal.args) line += arg + " ";
+      SCOPED_TRACE(line);
+      CommandOutcome outcome = Run(refusal.args);
+      EXPECT_EQ(outcome.out, refusal.want_out);
+      EXPECT_EQ(outcome.err, "");
+      EXPECT_EQ(outcome.code, 1);
+    }
+    EXPECT_EQ(server.Requests().size(), before);
+  }
+
   // The targets (path and query) of the requests received, in order.
   std::vector<std::string> Targets() const {
     std::vector<std::string> targets;

@@ -8,11 +8,13 @@
 namespace plugin::commands::zu::compute {
 
 struct Labels {
+  std::string Address;
   std::string Arch;
   std::string Created;
   std::string File;
   std::string FileChecksum;
   std::string FingerPrint;
+  std::string FloatIPs;
   std::string Format;
   std::string ID;
   std::string Key;
@@ -21,10 +23,21 @@ struct Labels {
   std::string OS;
   std::string OSVendor;
   std::string OSVersion;
+  std::string PrimaryAddress;
+  std::string PrimaryV4;
   std::string ResourceGroup;
+  std::string SecondaryAddress;
+  std::string SecurityGroups;
+  std::string Speed;
   std::string Status;
+  std::string Subnet;
+  std::string Target;
+  std::string TargetIP;
+  std::string TargetType;
   std::string Type;
   std::string Visibility;
+  std::string Volume;
+  std::string Zone;
 
   static const Labels& Get();
 };

@@ -1,0 +1,133 @@
+// instance-network-interface-floating-ips, instance-network-interface-floating-ip, and the -add
+// and -remove that bind a floating IP to an interface and unbind it.
+#include <string>
+
+#include "client/compute/network_interfaces.h"
+#include "models/floating_ip.h"
+#include "plugin/commands/zu/compute/instances.h"
+#include "plugin/commands/zu/compute/labels.h"
+#include "plugin/i18n/i18n.h"
+
+namespace plugin::commands::zu::compute {
+namespace {
+
+using client::compute::NetworkInterfaceFloatingIPParams;
+using i18n::T;
+using models::FloatingIP;
+using utils::HumanizeDate;
+using utils::HumanizeTolvaID;
+
+// A target with a primary address is an interface, one without it a gateway.
+std::string TargetType(const FloatingIP& f) {
+  if (!f.Target) return "-";
+  return f.Target->PrimaryIPV4Address.empty() ? "gw" : "intf";
+}
+
+std::string TargetCell(const FloatingIP& f) { return HumanizeTolvaID(f.Target, true); }
+
+std::string ZoneCell(const FloatingIP& f) { return f.Zone ? f.Zone->Name : "-"; }
+
+constexpr Column<FloatingIP> kFloatingIPColumns[] = {
+    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
+    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
+    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
+    {&Labels::Target, TargetCell},
+    {&Labels::TargetType,
+     [](const FloatingIP& f) {
+       const std::string type = TargetType(f);
+       return type == "intf" ? "intf (" + f.Target->PrimaryIPV4Address + ")" : type;
+     }},
+    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
+    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
+    {&Labels::Zone, ZoneCell},
+    {&Labels::ResourceGroup,
+     [](const FloatingIP& f) { return HumanizeTolvaID(f.ResourceGroup, true); }},
+};
+
+// The target keeps its short form here too; without a target the Target IP row stays, empty.
+constexpr Row<FloatingIP> kFloatingIPRows[] = {
+    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
+    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
+    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
+    {&Labels::Target, TargetCell},
+    {&Labels::TargetType, TargetType},
+    {&Labels::TargetIP,
+     [](const FloatingIP& f) {
+       if (!f.Target) return std::string();
+       return utils::Atoa(f.Target->PrimaryIPV4Address);
+     }},
+    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
+    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
+    {&Labels::Zone, ZoneCell},
+    {&Labels::ResourceGroup,
+     [](const FloatingIP& f) { return HumanizeTolvaID(f.ResourceGroup, false); }},
+};
+
+// The floating IP that the three arguments name: the instance, its interface and the address.
+NetworkInterfaceFloatingIPParams Named(const platform::cli::Context& c) {
+  return {.Address = c.Args()[2], .InstanceID = c.Args()[0], .NetworkInterfaceID = c.Args()[1]};
+}
+
+}  // namespace
+
+Instances::Result Instances::ListInterfaceFloatingIP(const Context& c) {
+  if (auto wrong = ExactArgs(c, 2, T("instance id and nic id are required."))) return *wrong;
+  const std::string& instance = c.Args()[0];
+  // The line names the instance only.
+  Progress(c, T("Listing floatingips of instance {{.InstanceID}} under account {{.AccountName}} "
+                "as user {{.Username}}...",
+                Who({{"InstanceID", instance}})));
+  auto ips = Client->GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIps(
+      {.InstanceID = instance, .NetworkInterfaceID = c.Args()[1]});
+  if (!ips) return Fail(ips.error());
+  return ShowList(c, ips->Payload.FloatingIps, kFloatingIPColumns);
+}
+
+Instances::Result Instances::GetInterfaceFloatingIP(const Context& c) {
+  if (auto wrong = ExactArgs(c, 3, T("instance id, nic id and address are required."))) {
+    return *wrong;
+  }
+  const NetworkInterfaceFloatingIPParams ip = Named(c);
+  Progress(c, T("Getting floatingip {{.FloatingIP}} of instance {{.InstanceID}} under account "
+                "{{.AccountName}} as user {{.Username}}...",
+                Who({{"FloatingIP", ip.Address}, {"InstanceID", ip.InstanceID}})));
+  auto found =
+      Client->GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress(ip);
+  if (!found) return Fail(found.error());
+  return ShowDetail(c, found->Payload, kFloatingIPRows);
+}
+
+Instances::Result Instances::AddInterfaceFloatingIP(const Context& c) {
+  if (auto wrong = ExactArgs(c, 3, T("instance id, nic id and address are required."))) {
+    return *wrong;
+  }
+  const NetworkInterfaceFloatingIPParams ip = Named(c);
+  Progress(c, T("Creating floatingip {{.FloatingIP}} for instance {{.InstanceID}} under account "
+                "{{.AccountName}} as user {{.Username}}...",
+                Who({{"FloatingIP", ip.Address}, {"InstanceID", ip.InstanceID}})));
+  auto bound =
+      Client->PutInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress(ip);
+  if (!bound) return Fail(bound.error());
+  return ShowDetail(c, bound->Payload, kFloatingIPRows);
+}
+
+Instances::Result Instances::RemoveInterfaceFloatingIP(const Context& c) {
+  if (auto wrong = ExactArgs(c, 3, T("instance id, nic id and address are required."))) {
+    return *wrong;
+  }
+  const NetworkInterfaceFloatingIPParams ip = Named(c);
+  return ConfirmAndDelete(
+      c,
+      {.question = T("This will delete floatingip {{.Floatingip}} and cannot be undone. Continue?",
+                     {{"Floatingip", ip.Address}}),
+       .progress = T("Deleting floatingip {{.FloatingipID}} from instance {{.InstanceID}} under "
+                     "account {{.AccountName}} as user {{.Username}}...",
+                     Who({{"FloatingipID", ip.Address}, {"InstanceID", ip.InstanceID}})),
+       .done = T("Floatingip {{.FloatingipID}} is deleted.", {{"FloatingipID", ip.Address}})},
+      [&] {
+        return Client
+            ->DeleteInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress(ip);
+      });
+}
+
+}  // namespace plugin::commands::zu::compute
