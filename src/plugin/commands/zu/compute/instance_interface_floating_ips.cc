@@ -7,6 +7,7 @@
 #include "plugin/commands/zu/compute/instances.h"
 #include "plugin/commands/zu/compute/labels.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/utils/network_cells.h"
 
 namespace plugin::commands::zu::compute {
 namespace {
@@ -17,26 +18,16 @@ using models::FloatingIP;
 using utils::HumanizeDate;
 using utils::HumanizeTolvaID;
 
-// A target with a primary address is an interface, one without it a gateway.
-std::string TargetType(const FloatingIP& f) {
-  if (!f.Target) return "-";
-  return f.Target->PrimaryIPV4Address.empty() ? "gw" : "intf";
-}
-
 std::string TargetCell(const FloatingIP& f) { return HumanizeTolvaID(f.Target, true); }
 
-std::string ZoneCell(const FloatingIP& f) { return f.Zone ? f.Zone->Name : "-"; }
+std::string ZoneCell(const FloatingIP& f) { return utils::ZoneName(f.Zone); }
 
 constexpr Column<FloatingIP> kFloatingIPColumns[] = {
     {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
     {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
     {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
     {&Labels::Target, TargetCell},
-    {&Labels::TargetType,
-     [](const FloatingIP& f) {
-       const std::string type = TargetType(f);
-       return type == "intf" ? "intf (" + f.Target->PrimaryIPV4Address + ")" : type;
-     }},
+    {&Labels::TargetType, utils::TargetTypeWithAddress},
     {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
     {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
     {&Labels::Zone, ZoneCell},
@@ -50,7 +41,7 @@ constexpr Row<FloatingIP> kFloatingIPRows[] = {
     {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
     {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
     {&Labels::Target, TargetCell},
-    {&Labels::TargetType, TargetType},
+    {&Labels::TargetType, utils::TargetType},
     {&Labels::TargetIP,
      [](const FloatingIP& f) {
        if (!f.Target) return std::string();

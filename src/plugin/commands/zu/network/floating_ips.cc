@@ -6,6 +6,7 @@
 #include "platform/text/printf.h"
 #include "plugin/commands/zu/network/labels.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/utils/network_cells.h"
 
 namespace plugin::commands::zu::network {
 namespace {
@@ -29,23 +30,14 @@ std::string TargetCell(const FloatingIP& f) { return HumanizeTolvaID(f.Target, t
 std::string ResourceGroupCell(const FloatingIP& f) {
   return HumanizeTolvaID(f.ResourceGroup, false);
 }
-// An interface has a primary address; a gateway has none.
-std::string TargetType(const FloatingIP& f) {
-  if (!f.Target) return "-";
-  return f.Target->PrimaryIPV4Address.empty() ? "gw" : "intf";
-}
-std::string ZoneCell(const FloatingIP& f) { return f.Zone ? f.Zone->Name : "-"; }
+std::string ZoneCell(const FloatingIP& f) { return utils::ZoneName(f.Zone); }
 
 constexpr Column<FloatingIP> kFloatingIPColumns[] = {
     {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
     {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
     {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
     {&Labels::Target, TargetCell},
-    {&Labels::TargetType,
-     [](const FloatingIP& f) {
-       if (!f.Target || f.Target->PrimaryIPV4Address.empty()) return TargetType(f);
-       return "intf (" + f.Target->PrimaryIPV4Address + ")";
-     }},
+    {&Labels::TargetType, utils::TargetTypeWithAddress},
     {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
     {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
     {&Labels::Zone, ZoneCell},
@@ -57,7 +49,7 @@ constexpr Row<FloatingIP> kFloatingIPRows[] = {
     {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
     {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
     {&Labels::Target, TargetCell},
-    {&Labels::TargetType, TargetType},
+    {&Labels::TargetType, utils::TargetType},
     {&Labels::TargetIP, [](const FloatingIP& f) { return Atoa(f.Target->PrimaryIPV4Address); },
      [](const FloatingIP& f) { return f.Target.has_value(); }},
     {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},

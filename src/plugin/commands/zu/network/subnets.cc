@@ -8,6 +8,7 @@
 #include "platform/text/printf.h"
 #include "plugin/commands/zu/network/labels.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/utils/network_cells.h"
 
 namespace plugin::commands::zu::network {
 namespace {
@@ -28,7 +29,7 @@ constexpr std::string_view kNetworkACLNameFlag = "network-acl-name";
 constexpr std::string_view kPublicGatewayFlag = "public-gateway";       // subnet-create
 constexpr std::string_view kPublicGatewayIDFlag = "public-gateway-id";  // subnet-update
 
-std::string ZoneCell(const Subnet& s) { return s.Zone ? s.Zone->Name : "-"; }
+std::string ZoneCell(const Subnet& s) { return utils::ZoneName(s.Zone); }
 
 constexpr Column<Subnet> kSubnetColumns[] = {
     {&Labels::ID, [](const Subnet& s) { return s.ID; }},
