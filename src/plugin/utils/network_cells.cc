@@ -16,4 +16,8 @@ std::string TargetTypeWithAddress(const models::FloatingIP& ip) {
   return "intf (" + ip.Target->PrimaryIPV4Address + ")";
 }
 
+std::string TargetIP(const models::FloatingIP& ip) {
+  return ip.Target ? Atoa(ip.Target->PrimaryIPV4Address) : "";
+}
+
 }  // namespace plugin::utils

@@ -14,45 +14,11 @@ namespace {
 
 using client::compute::NetworkInterfaceFloatingIPParams;
 using i18n::T;
-using models::FloatingIP;
-using utils::HumanizeDate;
-using utils::HumanizeTolvaID;
 
-std::string TargetCell(const FloatingIP& f) { return HumanizeTolvaID(f.Target, true); }
-
-std::string ZoneCell(const FloatingIP& f) { return utils::ZoneName(f.Zone); }
-
-constexpr Column<FloatingIP> kFloatingIPColumns[] = {
-    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
-    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
-    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
-    {&Labels::Target, TargetCell},
-    {&Labels::TargetType, utils::TargetTypeWithAddress},
-    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
-    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
-    {&Labels::Zone, ZoneCell},
-    {&Labels::ResourceGroup,
-     [](const FloatingIP& f) { return HumanizeTolvaID(f.ResourceGroup, true); }},
-};
-
-// The target keeps its short form here too; without a target the Target IP row stays, empty.
-constexpr Row<FloatingIP> kFloatingIPRows[] = {
-    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
-    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
-    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
-    {&Labels::Target, TargetCell},
-    {&Labels::TargetType, utils::TargetType},
-    {&Labels::TargetIP,
-     [](const FloatingIP& f) {
-       if (!f.Target) return std::string();
-       return utils::Atoa(f.Target->PrimaryIPV4Address);
-     }},
-    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
-    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
-    {&Labels::Zone, ZoneCell},
-    {&Labels::ResourceGroup,
-     [](const FloatingIP& f) { return HumanizeTolvaID(f.ResourceGroup, false); }},
-};
+// Unlike the account's floating-IP list, this one shows the resource group short; the detail
+// keeps its Target IP row, empty, without a target.
+constexpr auto& kFloatingIPColumns = utils::kFloatingIPColumns<Labels, false>;
+constexpr auto& kFloatingIPRows = utils::kFloatingIPRows<Labels, false>;
 
 // The floating IP that the three arguments name: the instance, its interface and the address.
 NetworkInterfaceFloatingIPParams Named(const platform::cli::Context& c) {

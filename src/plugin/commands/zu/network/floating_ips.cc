@@ -20,43 +20,11 @@ using client::network::PostFloatingIpsParamsBodyZone;
 using i18n::T;
 using metadata::zu::kNICIDFlag;
 using metadata::zu::kZoneFlag;
-using models::FloatingIP;
-using utils::Atoa;
-using utils::HumanizeDate;
-using utils::HumanizeTolvaID;
 
-// Unlike other tables, both of these show the target short and the resource group long.
-std::string TargetCell(const FloatingIP& f) { return HumanizeTolvaID(f.Target, true); }
-std::string ResourceGroupCell(const FloatingIP& f) {
-  return HumanizeTolvaID(f.ResourceGroup, false);
-}
-std::string ZoneCell(const FloatingIP& f) { return utils::ZoneName(f.Zone); }
-
-constexpr Column<FloatingIP> kFloatingIPColumns[] = {
-    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
-    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
-    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
-    {&Labels::Target, TargetCell},
-    {&Labels::TargetType, utils::TargetTypeWithAddress},
-    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
-    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
-    {&Labels::Zone, ZoneCell},
-    {&Labels::ResourceGroup, ResourceGroupCell},
-};
-
-constexpr Row<FloatingIP> kFloatingIPRows[] = {
-    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
-    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
-    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
-    {&Labels::Target, TargetCell},
-    {&Labels::TargetType, utils::TargetType},
-    {&Labels::TargetIP, [](const FloatingIP& f) { return Atoa(f.Target->PrimaryIPV4Address); },
-     [](const FloatingIP& f) { return f.Target.has_value(); }},
-    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
-    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
-    {&Labels::Zone, ZoneCell},
-    {&Labels::ResourceGroup, ResourceGroupCell},
-};
+// Unlike other lists, this one shows the resource group long; the detail has a Target IP row
+// only for a floating IP that is bound.
+constexpr auto& kFloatingIPColumns = utils::kFloatingIPColumns<Labels, true>;
+constexpr auto& kFloatingIPRows = utils::kFloatingIPRows<Labels, true>;
 
 }  // namespace
 
