@@ -30,12 +30,12 @@ constexpr Binding kActionTable[] = {
     Bind<&zu::network::FloatingIPs::List>("floating-ips"),
     Bind<&zu::compute::Images::Get>("image"),
     Bind<&zu::compute::Images::List>("images"),
-    Pending("instance"),                // compute::Instances::Get
-    Pending("instance-action"),         // compute::Instances::GetAction
-    Pending("instance-action-cancel"),  // compute::Instances::DeleteAction
-    Pending("instance-actions"),        // compute::Instances::ListActions
-    Pending("instance-create"),         // compute::Instances::Create
-    Pending("instance-delete"),         // compute::Instances::Delete
+    Bind<&zu::compute::Instances::Get>("instance"),
+    Bind<&zu::compute::Instances::GetAction>("instance-action"),
+    Bind<&zu::compute::Instances::DeleteAction>("instance-action-cancel"),
+    Bind<&zu::compute::Instances::ListActions>("instance-actions"),
+    Bind<&zu::compute::Instances::Create>("instance-create"),
+    Bind<&zu::compute::Instances::Delete>("instance-delete"),
     Bind<&zu::compute::Instances::GetInterface>("instance-network-interface"),
     Bind<&zu::compute::Instances::GetInterfaceFloatingIP>("instance-network-interface-floating-ip"),
     Bind<&zu::compute::Instances::AddInterfaceFloatingIP>(
@@ -46,16 +46,16 @@ constexpr Binding kActionTable[] = {
         "instance-network-interface-floating-ips"),
     Bind<&zu::compute::Instances::InterfaceSet>("instance-network-interface-update"),
     Bind<&zu::compute::Instances::ListInterfaces>("instance-network-interfaces"),
-    Pending("instance-profile"),   // compute::Instances::GetProfile
-    Pending("instance-profiles"),  // compute::Instances::ListProfiles
-    Pending("instance-reboot"),    // compute::Instances::Reboot
-    Pending("instance-start"),     // compute::Instances::Start
-    Pending("instance-stop"),      // compute::Instances::Stop
-    Pending("instance-update"),    // compute::Instances::Set
+    Bind<&zu::compute::Instances::GetProfile>("instance-profile"),
+    Bind<&zu::compute::Instances::ListProfiles>("instance-profiles"),
+    Bind<&zu::compute::Instances::Reboot>("instance-reboot"),
+    Bind<&zu::compute::Instances::Start>("instance-start"),
+    Bind<&zu::compute::Instances::Stop>("instance-stop"),
+    Bind<&zu::compute::Instances::Set>("instance-update"),
     Bind<&zu::compute::Instances::GetVolAttachment>("instance-volume-attachment"),
     Bind<&zu::compute::Instances::VolAttachmentSet>("instance-volume-attachment-update"),
     Bind<&zu::compute::Instances::ListVolAttachments>("instance-volume-attachments"),
-    Pending("instances"),  // compute::Instances::List
+    Bind<&zu::compute::Instances::List>("instances"),
     Bind<&zu::compute::Keys::Get>("key"),
     Bind<&zu::compute::Keys::Create>("key-create"),
     Bind<&zu::compute::Keys::Delete>("key-delete"),

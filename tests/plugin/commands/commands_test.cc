@@ -267,7 +267,7 @@ struct Outcome {
 
 Outcome RunApp(PluginContext& context, std::vector<std::string> args) {
   static constexpr Binding kTable[] = {Bind<&Recorder::List>("images"),
-                                       Bind<&Recorder::Get>("image")};
+                                       Bind<&Recorder::Get>("image"), Pending("instances")};
   support::FakeUi ui;
   platform::cli::App app = GetCliApp(context, ui.ui(), kTable);
   args.insert(args.begin(), "vx-ng");
@@ -301,6 +301,11 @@ TEST(GetCliApp, TheChecksGuardEveryActionAndNoHandlerIsMadeBeforeTheyPass) {
   Recorder::ran.clear();
   EXPECT_EQ(RunApp(*context, {"image"}).code, 7);
   EXPECT_EQ(Recorder::ran, (std::vector<std::string>{"Get"}));
+  // A name not bound yet must not look like success.
+  const Outcome pending = RunApp(*context, {"instances", "--json"});
+  EXPECT_EQ(pending.out, "");
+  EXPECT_EQ(pending.err, "The command 'instances' is not available yet.\n");
+  EXPECT_EQ(pending.code, 1);
 }
 
 TEST(GetCliApp, HelpUsageErrorsAndUnknownWordsRunNoChecks) {
