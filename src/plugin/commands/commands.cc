@@ -19,9 +19,6 @@
 namespace plugin::commands {
 namespace {
 
-// A name becomes bound when its handler lands: its row turns into
-// Bind<&zu::compute::Instances::GetAction>("instance-action"). The comment of each row names the
-// method the row is to bind.
 constexpr Binding kActionTable[] = {
     Bind<&zu::network::FloatingIPs::Get>("floating-ip"),
     Bind<&zu::network::FloatingIPs::Delete>("floating-ip-release"),
@@ -77,20 +74,12 @@ constexpr Binding kActionTable[] = {
     Bind<&zu::geography::Zones::List>("zones"),
 };
 
-// Until a name is bound to its handler, reaching its action must not look like success.
-platform::Error NotAvailable(std::string_view name) {
-  return platform::ExitError(
-      i18n::T("The command '{{.Command}}' is not available yet.", {{"Command", std::string(name)}}),
-      1);
-}
-
 // The checks run before the handler is made, so that no request leaves before they pass.
 platform::cli::Action Guarded(const Binding& binding, PluginContext& context, UI& ui) {
   return [binding, &context, &ui](const platform::cli::Context& c) -> platform::Result<void> {
     if (platform::Result<void> checked = PreChecktRequirement(context, ui); !checked) {
       return checked;
     }
-    if (binding.run == nullptr) return NotAvailable(binding.name);
     return binding.run(ui, context, c);
   };
 }

@@ -71,7 +71,6 @@ TEST(ActionTable, HoldsEveryCatalogueNameOnceAndNoTwoNamesShareAMethod) {
   std::set<const void*> methods;
   for (const Binding& binding : ActionTable()) {
     names.emplace_back(binding.name);
-    if (binding.method == nullptr) continue;
     EXPECT_TRUE(binding.run != nullptr) << binding.name;
     EXPECT_TRUE(methods.insert(binding.method).second) << binding.name << " shares its method";
   }
@@ -153,10 +152,7 @@ TEST(ActionTable, EveryNameReachesItsOwnHandlerMethod) {
     SCOPED_TRACE(binding.name);
     auto it = want.find(binding.name);
     ASSERT_NE(it, want.end());
-    // A name whose handler has not landed yet is the only one allowed to be unbound.
-    if (binding.method != nullptr) {
-      EXPECT_EQ(binding.method, it->second);
-    }
+    EXPECT_EQ(binding.method, it->second);
   }
 }
 
@@ -182,7 +178,6 @@ TEST(Bind, MakesTheHandlerForTheRunAndCallsItsOwnMethod) {
   constexpr Binding get = Bind<&Recorder::Get>("get");
   EXPECT_NE(list.method, get.method);
   EXPECT_EQ(list.method, Bind<&Recorder::List>("again").method);
-  EXPECT_EQ(Pending("p").method, nullptr);
 
   auto context = support::FakeContext::LoggedIn();
   support::FakeUi ui;
@@ -267,7 +262,7 @@ struct Outcome {
 
 Outcome RunApp(PluginContext& context, std::vector<std::string> args) {
   static constexpr Binding kTable[] = {Bind<&Recorder::List>("images"),
-                                       Bind<&Recorder::Get>("image"), Pending("instances")};
+                                       Bind<&Recorder::Get>("image")};
   support::FakeUi ui;
   platform::cli::App app = GetCliApp(context, ui.ui(), kTable);
   args.insert(args.begin(), "vx-ng");
@@ -301,11 +296,6 @@ TEST(GetCliApp, TheChecksGuardEveryActionAndNoHandlerIsMadeBeforeTheyPass) {
   Recorder::ran.clear();
   EXPECT_EQ(RunApp(*context, {"image"}).code, 7);
   EXPECT_EQ(Recorder::ran, (std::vector<std::string>{"Get"}));
-  // A name not bound yet must not look like success.
-  const Outcome pending = RunApp(*context, {"instances", "--json"});
-  EXPECT_EQ(pending.out, "");
-  EXPECT_EQ(pending.err, "The command 'instances' is not available yet.\n");
-  EXPECT_EQ(pending.code, 1);
 }
 
 TEST(GetCliApp, HelpUsageErrorsAndUnknownWordsRunNoChecks) {
