@@ -3,8 +3,12 @@
 // region region-a) and the API endpoint variable pointing at the server.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <ctime>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,31 @@ inline std::string HoursAgo(int hours) {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&then));
   return text;
+}
+
+// Serves the list at `path` as three pages: the first to a request without a token, the second
+// to "start=t2" and the third to "start=t3". `page(n, next)` is the body of page n (1 to 3),
+// whose next link is `next` ("" on the last page).
+inline void ServeThreePages(support::FakeServer& api, const std::string& path,
+                            std::function<std::string(int, const std::string&)> page) {
+  const std::string next = api.URL() + path + "?start=";
+  api.On("GET", path).Handle([page, next](const support::RecordedRequest& r) {
+    const std::string query = r.query();
+    if (query.starts_with("start=t2")) return support::Answer{.body = page(2, next + "t3")};
+    if (query.starts_with("start=t3")) return support::Answer{.body = page(3, "")};
+    return support::Answer{.body = page(1, next + "t2")};
+  });
+}
+
+// The JSON of a list: one array of records, each of `ids` among them.
+inline void ExpectArrayHolding(const support::RunResult& json,
+                               std::initializer_list<const char*> ids) {
+  EXPECT_EQ(json.exit_code, 0);
+  EXPECT_TRUE(json.out.starts_with("[\n    {\n")) << json.out;
+  EXPECT_TRUE(json.out.ends_with("\n    }\n]")) << json.out;
+  for (const char* id : ids) {
+    EXPECT_NE(json.out.find(std::string("\"") + id + "\""), std::string::npos) << id;
+  }
 }
 
 }  // namespace e2e

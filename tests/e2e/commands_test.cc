@@ -1,5 +1,5 @@
 // A command line that parses reaches the checks that precede every command, then the command's
-// action, which must not pretend success while the command is not bound to its work.
+// own action.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,35 +22,37 @@ void Target(support::TempHome& home, const std::string& token, const std::string
 
 void LogIn(support::TempHome& home) { Target(home, "Bearer t", "public", "us-south"); }
 
-TEST(Commands, ParsedCommandLinesReachTheirOwnCommandAndFail) {
+TEST(Commands, ParsedCommandLinesReachTheirOwnCommand) {
   struct Case {
     std::vector<std::string> args;
-    std::string name;
+    std::string want_out;
   };
+  // Each reaches its handler, whose argument check fails before any request.
   const Case cases[] = {
-      {{"instances"}, "instances"},
-      {{"instance-delete", "X", "-f"}, "instance-delete"},
-      {{"instance-actions", "--json", "i1"}, "instance-actions"},
-      {{"instance-update", "I", "--bandwidth", "-5", "--name=n"}, "instance-update"},
-      {{"instance-create", "k", "--", "--json"}, "instance-create"},
+      {{"instance-delete", "-f"}, "FAILED\ninstance id is required\n\n"},
+      {{"instance-actions", "--json", "i1", "i2"}, "FAILED\ninstance id is required\n\n"},
+      {{"instance-update", "I", "J", "--bandwidth", "-5", "--name=n"},
+       "FAILED\ninstance id is required.\n\n"},
+      {{"instance-create", "k", "--", "--json"},
+       "FAILED\nMissing required parameters. Please check help.\n\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.args[0]);
     support::TempHome home;
     LogIn(home);
     auto r = home.Run(c.args);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "The command '" + c.name + "' is not available yet.\n");
+    EXPECT_EQ(r.out, c.want_out);
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_code, 1);
   }
 }
 
-TEST(Commands, TheStandInMessageSpeaksTheChosenLocale) {
+TEST(Commands, AFailureSpeaksTheChosenLocale) {
   support::TempHome home;
   LogIn(home);
   home.env["LANG"] = "de_DE.UTF-8";
-  auto r = home.Run({"instances"});
-  EXPECT_EQ(r.err, "Der Befehl 'instances' ist noch nicht verfügbar.\n");
+  auto r = home.Run({"instance"});
+  EXPECT_EQ(r.out, "FEHLGESCHLAGEN\nInstanz-ID ist erforderlich\n\n");
   EXPECT_EQ(r.exit_code, 1);
 }
 

@@ -14,17 +14,11 @@ using e2e::Targets;
 
 TEST(ComputeCommands, ThreePagesOfImagesAreOneTableAndTheirJSONOneArray) {
   support::FakeServer api;
-  const std::string next = api.URL() + "/v1/images?start=";
-  auto page = [&](const std::string& id, const std::string& token) {
+  e2e::ServeThreePages(api, "/v1/images", [](int n, const std::string& next) {
+    const std::string id = "i" + std::to_string(n);
     return R"({"images":[{"id":")" + id + R"(","name":"n-)" + id + R"(","created_at":")" +
            e2e::HoursAgo(3) + R"(","status":"available"}])" +
-           (token.empty() ? "" : R"(,"next":{"href":")" + next + token + R"("})") + "}";
-  };
-  api.On("GET", "/v1/images").Handle([&](const support::RecordedRequest& r) {
-    const std::string query = r.query();
-    if (query.starts_with("start=t2")) return support::Answer{.body = page("i2", "t3")};
-    if (query.starts_with("start=t3")) return support::Answer{.body = page("i3", "")};
-    return support::Answer{.body = page("i1", "t2")};
+           (next.empty() ? "" : R"(,"next":{"href":")" + next + R"("})") + "}";
   });
   e2e::ApiHome home(api);
   auto table = home.Run({"images"});
@@ -37,13 +31,7 @@ TEST(ComputeCommands, ThreePagesOfImagesAreOneTableAndTheirJSONOneArray) {
   EXPECT_EQ(table.err, "");
   EXPECT_EQ(table.exit_code, 0);
 
-  auto json = home.Run({"images", "--json"});
-  EXPECT_EQ(json.exit_code, 0);
-  EXPECT_TRUE(json.out.starts_with("[\n    {\n")) << json.out;
-  EXPECT_TRUE(json.out.ends_with("\n    }\n]")) << json.out;
-  for (const char* id : {"\"i1\"", "\"i2\"", "\"i3\""}) {
-    EXPECT_NE(json.out.find(id), std::string::npos) << id;
-  }
+  e2e::ExpectArrayHolding(home.Run({"images", "--json"}), {"i1", "i2", "i3"});
   const auto requests = api.Requests();
   ASSERT_EQ(requests.size(), 6u);
   EXPECT_EQ(requests[1].target, "/v1/images?start=t2&version=2019-01-01");

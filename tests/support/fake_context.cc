@@ -1,5 +1,7 @@
 #include "support/fake_context.h"
 
+#include <cstdlib>
+
 #include "sdk/plugin/plugin_config.h"
 
 namespace support {
@@ -23,6 +25,16 @@ class MemoryPersistor : public sdk::cirrane::configuration::Persistor {
  private:
   std::string bytes_;
 };
+
+// In-process runs that name no fake of their own reach a refusing loopback port, never the
+// regional host that the fake context's region would give.
+const bool kEndpointsStayLocal = [] {
+  for (const char* name :
+       {"NIMBREL_VX_NG_API_ENDPOINT", "RESOURCE_MANAGER_ENDPOINT", "IAM_ENDPOINT"}) {
+    setenv(name, "http://127.0.0.1:1", 0);
+  }
+  return true;
+}();
 
 }  // namespace
 

@@ -42,7 +42,8 @@ class TempDir {
 };
 
 // A temporary home for one run: HOME and NIMBREL_HOME point at it; colours off, locale en_US,
-// no trace, no terminal. Tests add or change variables in `env` before running.
+// no trace, no terminal, and the API, resource manager and IAM endpoints on a refusing loopback
+// port. Tests add or change variables in `env` before running.
 class TempHome {
  public:
   TempHome();

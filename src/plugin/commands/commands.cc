@@ -7,6 +7,9 @@
 #include "plugin/commands/zu/compute/keys.h"
 #include "plugin/commands/zu/geography/regions.h"
 #include "plugin/commands/zu/geography/zones.h"
+#include "plugin/commands/zu/network/floating_ips.h"
+#include "plugin/commands/zu/network/subnets.h"
+#include "plugin/commands/zu/network/vpcs.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/metadata/metadata.h"
 #include "plugin/utils/utils.h"
@@ -16,23 +19,20 @@
 namespace plugin::commands {
 namespace {
 
-// A name becomes bound when its handler lands: its row turns into
-// Bind<&zu::compute::Instances::GetAction>("instance-action"). The comment of each row names the
-// method the row is to bind.
 constexpr Binding kActionTable[] = {
-    Pending("floating-ip"),          // network::FloatingIPs::Get
-    Pending("floating-ip-release"),  // network::FloatingIPs::Delete
-    Pending("floating-ip-reserve"),  // network::FloatingIPs::Create
-    Pending("floating-ip-update"),   // network::FloatingIPs::Set
-    Pending("floating-ips"),         // network::FloatingIPs::List
+    Bind<&zu::network::FloatingIPs::Get>("floating-ip"),
+    Bind<&zu::network::FloatingIPs::Delete>("floating-ip-release"),
+    Bind<&zu::network::FloatingIPs::Create>("floating-ip-reserve"),
+    Bind<&zu::network::FloatingIPs::Set>("floating-ip-update"),
+    Bind<&zu::network::FloatingIPs::List>("floating-ips"),
     Bind<&zu::compute::Images::Get>("image"),
     Bind<&zu::compute::Images::List>("images"),
-    Pending("instance"),                // compute::Instances::Get
-    Pending("instance-action"),         // compute::Instances::GetAction
-    Pending("instance-action-cancel"),  // compute::Instances::DeleteAction
-    Pending("instance-actions"),        // compute::Instances::ListActions
-    Pending("instance-create"),         // compute::Instances::Create
-    Pending("instance-delete"),         // compute::Instances::Delete
+    Bind<&zu::compute::Instances::Get>("instance"),
+    Bind<&zu::compute::Instances::GetAction>("instance-action"),
+    Bind<&zu::compute::Instances::DeleteAction>("instance-action-cancel"),
+    Bind<&zu::compute::Instances::ListActions>("instance-actions"),
+    Bind<&zu::compute::Instances::Create>("instance-create"),
+    Bind<&zu::compute::Instances::Delete>("instance-delete"),
     Bind<&zu::compute::Instances::GetInterface>("instance-network-interface"),
     Bind<&zu::compute::Instances::GetInterfaceFloatingIP>("instance-network-interface-floating-ip"),
     Bind<&zu::compute::Instances::AddInterfaceFloatingIP>(
@@ -43,16 +43,16 @@ constexpr Binding kActionTable[] = {
         "instance-network-interface-floating-ips"),
     Bind<&zu::compute::Instances::InterfaceSet>("instance-network-interface-update"),
     Bind<&zu::compute::Instances::ListInterfaces>("instance-network-interfaces"),
-    Pending("instance-profile"),   // compute::Instances::GetProfile
-    Pending("instance-profiles"),  // compute::Instances::ListProfiles
-    Pending("instance-reboot"),    // compute::Instances::Reboot
-    Pending("instance-start"),     // compute::Instances::Start
-    Pending("instance-stop"),      // compute::Instances::Stop
-    Pending("instance-update"),    // compute::Instances::Set
+    Bind<&zu::compute::Instances::GetProfile>("instance-profile"),
+    Bind<&zu::compute::Instances::ListProfiles>("instance-profiles"),
+    Bind<&zu::compute::Instances::Reboot>("instance-reboot"),
+    Bind<&zu::compute::Instances::Start>("instance-start"),
+    Bind<&zu::compute::Instances::Stop>("instance-stop"),
+    Bind<&zu::compute::Instances::Set>("instance-update"),
     Bind<&zu::compute::Instances::GetVolAttachment>("instance-volume-attachment"),
     Bind<&zu::compute::Instances::VolAttachmentSet>("instance-volume-attachment-update"),
     Bind<&zu::compute::Instances::ListVolAttachments>("instance-volume-attachments"),
-    Pending("instances"),  // compute::Instances::List
+    Bind<&zu::compute::Instances::List>("instances"),
     Bind<&zu::compute::Keys::Get>("key"),
     Bind<&zu::compute::Keys::Create>("key-create"),
     Bind<&zu::compute::Keys::Delete>("key-delete"),
@@ -60,26 +60,19 @@ constexpr Binding kActionTable[] = {
     Bind<&zu::compute::Keys::List>("keys"),
     Bind<&zu::geography::Regions::Get>("region"),
     Bind<&zu::geography::Regions::List>("regions"),
-    Pending("subnet"),         // network::Subnets::Get
-    Pending("subnet-create"),  // network::Subnets::Create
-    Pending("subnet-delete"),  // network::Subnets::Delete
-    Pending("subnet-update"),  // network::Subnets::Set
-    Pending("subnets"),        // network::Subnets::List
-    Pending("vpc"),            // network::Vpcs::Get
-    Pending("vpc-create"),     // network::Vpcs::Create
-    Pending("vpc-delete"),     // network::Vpcs::Delete
-    Pending("vpc-update"),     // network::Vpcs::Set
-    Pending("vpcs"),           // network::Vpcs::List
+    Bind<&zu::network::Subnets::Get>("subnet"),
+    Bind<&zu::network::Subnets::Create>("subnet-create"),
+    Bind<&zu::network::Subnets::Delete>("subnet-delete"),
+    Bind<&zu::network::Subnets::Set>("subnet-update"),
+    Bind<&zu::network::Subnets::List>("subnets"),
+    Bind<&zu::network::Vpcs::Get>("vpc"),
+    Bind<&zu::network::Vpcs::Create>("vpc-create"),
+    Bind<&zu::network::Vpcs::Delete>("vpc-delete"),
+    Bind<&zu::network::Vpcs::Set>("vpc-update"),
+    Bind<&zu::network::Vpcs::List>("vpcs"),
     Bind<&zu::geography::Zones::Get>("zone"),
     Bind<&zu::geography::Zones::List>("zones"),
 };
-
-// Until a name is bound to its handler, reaching its action must not look like success.
-platform::Error NotAvailable(std::string_view name) {
-  return platform::ExitError(
-      i18n::T("The command '{{.Command}}' is not available yet.", {{"Command", std::string(name)}}),
-      1);
-}
 
 // The checks run before the handler is made, so that no request leaves before they pass.
 platform::cli::Action Guarded(const Binding& binding, PluginContext& context, UI& ui) {
@@ -87,7 +80,6 @@ platform::cli::Action Guarded(const Binding& binding, PluginContext& context, UI
     if (platform::Result<void> checked = PreChecktRequirement(context, ui); !checked) {
       return checked;
     }
-    if (binding.run == nullptr) return NotAvailable(binding.name);
     return binding.run(ui, context, c);
   };
 }

@@ -31,7 +31,7 @@ inline constexpr char kAppName[] = "cirrane tolva";
 struct Binding {
   std::string_view name;
   // Tells the bound method apart: two rows hold the same value only when they bind the same
-  // method. Null while the name is not bound.
+  // method.
   const void* method = nullptr;
   // Makes the handler from the UI and the context and calls the method.
   platform::Result<void> (*run)(UI&, PluginContext&, const platform::cli::Context&) = nullptr;
@@ -65,9 +65,6 @@ constexpr Binding Bind(std::string_view name) {
             return (handler.*Method)(c);
           }};
 }
-
-// A name whose handler has not landed: it answers that the command is not available yet.
-constexpr Binding Pending(std::string_view name) { return {name}; }
 
 // The offered names, one row each, in the catalogue's order.
 std::span<const Binding> ActionTable();

@@ -92,6 +92,13 @@ platform::Result<List> CollectPages(Fetch fetch, std::optional<List> Body::*item
   return all;
 }
 
+// The list, or no list at all when it holds nothing: its JSON is then null rather than [].
+template <class List>
+std::optional<List> AbsentWhenEmpty(List list) {
+  if (list.empty()) return std::nullopt;
+  return list;
+}
+
 // What a delete command says around its call. The texts hold the ID as typed, uncoloured, except
 // the progress line, which is filled through Who.
 struct Deletion {

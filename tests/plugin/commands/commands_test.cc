@@ -6,8 +6,17 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "plugin/commands/zu/compute/images.h"
+#include "plugin/commands/zu/compute/instances.h"
+#include "plugin/commands/zu/compute/keys.h"
+#include "plugin/commands/zu/geography/regions.h"
+#include "plugin/commands/zu/geography/zones.h"
+#include "plugin/commands/zu/network/floating_ips.h"
+#include "plugin/commands/zu/network/subnets.h"
+#include "plugin/commands/zu/network/vpcs.h"
 #include "plugin/i18n/detection/detection.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/metadata/metadata.h"
@@ -62,7 +71,6 @@ TEST(ActionTable, HoldsEveryCatalogueNameOnceAndNoTwoNamesShareAMethod) {
   std::set<const void*> methods;
   for (const Binding& binding : ActionTable()) {
     names.emplace_back(binding.name);
-    if (binding.method == nullptr) continue;
     EXPECT_TRUE(binding.run != nullptr) << binding.name;
     EXPECT_TRUE(methods.insert(binding.method).second) << binding.name << " shares its method";
   }
@@ -70,6 +78,82 @@ TEST(ActionTable, HoldsEveryCatalogueNameOnceAndNoTwoNamesShareAMethod) {
   for (const platform::cli::Command& c : metadata::Commands()) catalogue.push_back(c.name);
   EXPECT_EQ(names, catalogue);
   EXPECT_EQ(names.size(), 49u);
+}
+
+template <auto Method>
+const void* MethodOf() {
+  return &detail::kMethodTag<Method>;
+}
+
+TEST(ActionTable, EveryNameReachesItsOwnHandlerMethod) {
+  using zu::compute::Images;
+  using zu::compute::Instances;
+  using zu::compute::Keys;
+  using zu::geography::Regions;
+  using zu::geography::Zones;
+  using zu::network::FloatingIPs;
+  using zu::network::Subnets;
+  using zu::network::Vpcs;
+  const std::map<std::string_view, const void*> want = {
+      {"floating-ip", MethodOf<&FloatingIPs::Get>()},
+      {"floating-ip-release", MethodOf<&FloatingIPs::Delete>()},
+      {"floating-ip-reserve", MethodOf<&FloatingIPs::Create>()},
+      {"floating-ip-update", MethodOf<&FloatingIPs::Set>()},
+      {"floating-ips", MethodOf<&FloatingIPs::List>()},
+      {"image", MethodOf<&Images::Get>()},
+      {"images", MethodOf<&Images::List>()},
+      {"instance", MethodOf<&Instances::Get>()},
+      {"instance-action", MethodOf<&Instances::GetAction>()},
+      {"instance-action-cancel", MethodOf<&Instances::DeleteAction>()},
+      {"instance-actions", MethodOf<&Instances::ListActions>()},
+      {"instance-create", MethodOf<&Instances::Create>()},
+      {"instance-delete", MethodOf<&Instances::Delete>()},
+      {"instance-network-interface", MethodOf<&Instances::GetInterface>()},
+      {"instance-network-interface-floating-ip", MethodOf<&Instances::GetInterfaceFloatingIP>()},
+      {"instance-network-interface-floating-ip-add",
+       MethodOf<&Instances::AddInterfaceFloatingIP>()},
+      {"instance-network-interface-floating-ip-remove",
+       MethodOf<&Instances::RemoveInterfaceFloatingIP>()},
+      {"instance-network-interface-floating-ips", MethodOf<&Instances::ListInterfaceFloatingIP>()},
+      {"instance-network-interface-update", MethodOf<&Instances::InterfaceSet>()},
+      {"instance-network-interfaces", MethodOf<&Instances::ListInterfaces>()},
+      {"instance-profile", MethodOf<&Instances::GetProfile>()},
+      {"instance-profiles", MethodOf<&Instances::ListProfiles>()},
+      {"instance-reboot", MethodOf<&Instances::Reboot>()},
+      {"instance-start", MethodOf<&Instances::Start>()},
+      {"instance-stop", MethodOf<&Instances::Stop>()},
+      {"instance-update", MethodOf<&Instances::Set>()},
+      {"instance-volume-attachment", MethodOf<&Instances::GetVolAttachment>()},
+      {"instance-volume-attachment-update", MethodOf<&Instances::VolAttachmentSet>()},
+      {"instance-volume-attachments", MethodOf<&Instances::ListVolAttachments>()},
+      {"instances", MethodOf<&Instances::List>()},
+      {"key", MethodOf<&Keys::Get>()},
+      {"key-create", MethodOf<&Keys::Create>()},
+      {"key-delete", MethodOf<&Keys::Delete>()},
+      {"key-update", MethodOf<&Keys::Set>()},
+      {"keys", MethodOf<&Keys::List>()},
+      {"region", MethodOf<&Regions::Get>()},
+      {"regions", MethodOf<&Regions::List>()},
+      {"subnet", MethodOf<&Subnets::Get>()},
+      {"subnet-create", MethodOf<&Subnets::Create>()},
+      {"subnet-delete", MethodOf<&Subnets::Delete>()},
+      {"subnet-update", MethodOf<&Subnets::Set>()},
+      {"subnets", MethodOf<&Subnets::List>()},
+      {"vpc", MethodOf<&Vpcs::Get>()},
+      {"vpc-create", MethodOf<&Vpcs::Create>()},
+      {"vpc-delete", MethodOf<&Vpcs::Delete>()},
+      {"vpc-update", MethodOf<&Vpcs::Set>()},
+      {"vpcs", MethodOf<&Vpcs::List>()},
+      {"zone", MethodOf<&Zones::Get>()},
+      {"zones", MethodOf<&Zones::List>()},
+  };
+  ASSERT_EQ(want.size(), 49u);
+  for (const Binding& binding : ActionTable()) {
+    SCOPED_TRACE(binding.name);
+    auto it = want.find(binding.name);
+    ASSERT_NE(it, want.end());
+    EXPECT_EQ(binding.method, it->second);
+  }
 }
 
 // A handler that tells which of its methods ran, and on what.
@@ -94,7 +178,6 @@ TEST(Bind, MakesTheHandlerForTheRunAndCallsItsOwnMethod) {
   constexpr Binding get = Bind<&Recorder::Get>("get");
   EXPECT_NE(list.method, get.method);
   EXPECT_EQ(list.method, Bind<&Recorder::List>("again").method);
-  EXPECT_EQ(Pending("p").method, nullptr);
 
   auto context = support::FakeContext::LoggedIn();
   support::FakeUi ui;

@@ -171,5 +171,12 @@ TEST_F(HandlerSteps, ProgressFieldsColourTheAccountUserAndNamedValuesOnce) {
   EXPECT_EQ(steps.Who({}, {{"SubnetID", "s1"}}).at("SubnetID"), "s1");
 }
 
+TEST(AbsentWhenEmpty, AnEmptyListIsWrittenAsNullAndAFullOneAsItIs) {
+  support::FakeUi ui;
+  ASSERT_TRUE(WriteJSON(AbsentWhenEmpty(std::vector<std::string>{}), ui.ui()));
+  ASSERT_TRUE(WriteJSON(AbsentWhenEmpty(std::vector<std::string>{"a"}), ui.ui()));
+  EXPECT_EQ(ui.out(), "null[\n    \"a\"\n]");
+}
+
 }  // namespace
 }  // namespace plugin::utils

@@ -56,6 +56,11 @@ inline constexpr std::string_view kJSONFlag = "json";
 inline constexpr std::string_view kNameFlag = "name";
 inline constexpr std::string_view kResourceGroupIDFlag = "resource-group-id";
 inline constexpr std::string_view kResourceGroupNameFlag = "resource-group-name";
+// Names that the network handlers read, as their rows declare them.
+inline constexpr std::string_view kDefaultFlag = "default";
+inline constexpr std::string_view kIPV4CidrBlockFlag = "ipv4-cidr-block";
+inline constexpr std::string_view kNICIDFlag = "nic-id";
+inline constexpr std::string_view kZoneFlag = "zone";
 
 // Stands for the host CLI's name in the usage lines until the help printer puts the name in.
 inline constexpr std::string_view kCommandNamePlaceholder = "${COMMAND_NAME}";

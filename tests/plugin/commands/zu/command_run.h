@@ -26,6 +26,16 @@ struct CommandOutcome {
   std::string out, err;
 };
 
+// One run of a table of runs: the command line, the answers to its prompts and all it must show.
+struct RunCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string want_out;
+  int want_code = 0;
+  std::string want_err;
+};
+
 // The present moment of every handler test: 2019-06-01T12:00:00Z.
 inline constexpr platform::text::Instant kTestNow{1559390400, 0};
 
@@ -52,6 +62,17 @@ class CommandTest : public testing::Test {
     outcome.out = ui.out();
     outcome.err = ui.err();
     return outcome;
+  }
+
+  // Runs each case in turn and compares both streams and the exit code.
+  void ExpectRuns(const std::vector<RunCase>& cases) {
+    for (const RunCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      CommandOutcome outcome = Run(c.args, c.input);
+      EXPECT_EQ(outcome.out, c.want_out);
+      EXPECT_EQ(outcome.err, c.want_err);
+      EXPECT_EQ(outcome.code, c.want_code);
+    }
   }
 
   // Command lines that each fail with `want_out` on standard output alone and send nothing.

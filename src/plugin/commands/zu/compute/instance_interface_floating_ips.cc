@@ -7,61 +7,18 @@
 #include "plugin/commands/zu/compute/instances.h"
 #include "plugin/commands/zu/compute/labels.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/utils/network_cells.h"
 
 namespace plugin::commands::zu::compute {
 namespace {
 
 using client::compute::NetworkInterfaceFloatingIPParams;
 using i18n::T;
-using models::FloatingIP;
-using utils::HumanizeDate;
-using utils::HumanizeTolvaID;
 
-// A target with a primary address is an interface, one without it a gateway.
-std::string TargetType(const FloatingIP& f) {
-  if (!f.Target) return "-";
-  return f.Target->PrimaryIPV4Address.empty() ? "gw" : "intf";
-}
-
-std::string TargetCell(const FloatingIP& f) { return HumanizeTolvaID(f.Target, true); }
-
-std::string ZoneCell(const FloatingIP& f) { return f.Zone ? f.Zone->Name : "-"; }
-
-constexpr Column<FloatingIP> kFloatingIPColumns[] = {
-    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
-    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
-    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
-    {&Labels::Target, TargetCell},
-    {&Labels::TargetType,
-     [](const FloatingIP& f) {
-       const std::string type = TargetType(f);
-       return type == "intf" ? "intf (" + f.Target->PrimaryIPV4Address + ")" : type;
-     }},
-    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
-    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
-    {&Labels::Zone, ZoneCell},
-    {&Labels::ResourceGroup,
-     [](const FloatingIP& f) { return HumanizeTolvaID(f.ResourceGroup, true); }},
-};
-
-// The target keeps its short form here too; without a target the Target IP row stays, empty.
-constexpr Row<FloatingIP> kFloatingIPRows[] = {
-    {&Labels::ID, [](const FloatingIP& f) { return f.ID; }},
-    {&Labels::Address, [](const FloatingIP& f) { return f.Address; }},
-    {&Labels::Name, [](const FloatingIP& f) { return f.Name; }},
-    {&Labels::Target, TargetCell},
-    {&Labels::TargetType, TargetType},
-    {&Labels::TargetIP,
-     [](const FloatingIP& f) {
-       if (!f.Target) return std::string();
-       return utils::Atoa(f.Target->PrimaryIPV4Address);
-     }},
-    {&Labels::Created, [](const FloatingIP& f) { return HumanizeDate(f.CreatedAt); }},
-    {&Labels::Status, [](const FloatingIP& f) { return f.Status; }},
-    {&Labels::Zone, ZoneCell},
-    {&Labels::ResourceGroup,
-     [](const FloatingIP& f) { return HumanizeTolvaID(f.ResourceGroup, false); }},
-};
+// Unlike the account's floating-IP list, this one shows the resource group short; the detail
+// keeps its Target IP row, empty, without a target.
+constexpr auto& kFloatingIPColumns = utils::kFloatingIPColumns<Labels, false>;
+constexpr auto& kFloatingIPRows = utils::kFloatingIPRows<Labels, false>;
 
 // The floating IP that the three arguments name: the instance, its interface and the address.
 NetworkInterfaceFloatingIPParams Named(const platform::cli::Context& c) {

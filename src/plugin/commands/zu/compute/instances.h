@@ -4,6 +4,8 @@
 // instance_interface_floating_ips and instance_volume_attachments.
 #pragma once
 
+#include <string_view>
+
 #include "client/compute/client.h"
 #include "platform/cli/command.h"
 #include "platform/result.h"
@@ -55,6 +57,11 @@ class Instances : public utils::Handler<client::compute::ComputeClient> {
   Result ListVolAttachments(const Context& c);
   Result GetVolAttachment(const Context& c);
   Result VolAttachmentSet(const Context& c);
+
+ private:
+  // The common body of the state commands: creates an action of type `action` on the instance,
+  // after the question when `confirm` is set.
+  Result instanceOperation(std::string_view action, const Context& c, bool confirm);
 };
 
 }  // namespace plugin::commands::zu::compute
