@@ -145,7 +145,7 @@ Records<models::FloatingIP>& AddNetwork(State& s) {
   const std::string lab = "a0b1c2d3-e4f5-4a6b-8c7d-8e9f0a1b2c4e";
   for (const auto& [id, name, is_default, status, age] :
        {std::tuple{std::string(sample::kVpcID), "web-vpc", true, "available", 40 * kDay},
-        std::tuple{lab, "lab-vpc", false, "pending", 10 * kMinute + 30}}) {
+        std::tuple{lab, "lab-vpc", false, "pending", 2 * kHour + 30 * kMinute}}) {
     models::Vpc vpc{
         .DefaultNetworkACL = Ref(s, "network-acl", "/network_acls", "ac10" + id.substr(4),
                                  std::string(name) + "-acl"),
@@ -174,7 +174,7 @@ Records<models::FloatingIP>& AddNetwork(State& s) {
       {"5e7c9a1b-3d5f-4b7a-9c1e-2f4a6b8c0d2e", "web-subnet-a2", "region-a-2", "10.240.64.0/24",
        sample::kVpcID, "web-vpc", "available", 251, 39 * kDay, false},
       {"5e7c9a1b-3d5f-4b7a-9c1e-2f4a6b8c0d3f", "lab-subnet", "region-a-1", "10.241.0.0/24", lab,
-       "lab-vpc", "pending", 256, 10 * kMinute + 30, false},
+       "lab-vpc", "pending", 256, 2 * kHour + 30 * kMinute, false},
   };
   for (const SubnetRow& row : rows) {
     models::Subnet subnet{.AvailableIPV4AddressCount = row.available,
