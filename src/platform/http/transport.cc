@@ -125,6 +125,22 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last + 1 - first));
 }
 
+// The scheme that `url` names before "://", in lower case; "" when it names none.
+std::string SchemeOf(std::string_view url) {
+  const std::size_t end = url.find("://");
+  if (end == std::string_view::npos || end == 0) return "";
+  std::string scheme;
+  for (char c : url.substr(0, end)) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter &&
+        (scheme.empty() || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) {
+      return "";
+    }
+    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return scheme;
+}
+
 // What libcurl hands back while a transfer runs.
 struct Exchange {
   Response response;
@@ -235,6 +251,10 @@ class CurlTransport final : public Transport {
   explicit CurlTransport(Options options) : options_(options) {}
 
   Result<Response> RoundTrip(const Request& request) override {
+    // libcurl would guess plain HTTP for a URL without a scheme, and send the token in clear.
+    if (const std::string scheme = SchemeOf(request.url); scheme != "http" && scheme != "https") {
+      return MakeError("unsupported protocol scheme \"" + scheme + "\"", ErrorKind::kNetwork);
+    }
     Result<const Curl*> loaded = LoadCurl();
     if (!loaded) return loaded.error();
     const Curl& curl = **loaded;

@@ -153,6 +153,25 @@ TEST(Transport, FailuresComeBackAsTheirKinds) {
   EXPECT_EQ(unknown.error().kind, ErrorKind::kNetwork);
 }
 
+// An endpoint configured without a scheme must not go out as plain HTTP, as a library that
+// guesses the scheme would send it: the request carries the token.
+TEST(Transport, RefusesAURLWithoutAScheme) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/v1/x").Reply({.status = 200, .body = "sent"});
+  const std::string host_and_port = server.URL().substr(std::string_view("http://").size());
+  for (const std::string& url : {host_and_port + "/v1/x", std::string("/v1/x")}) {
+    SCOPED_TRACE(url);
+    Result<Response> got = Send({.method = "GET", .url = url, .header = {{"Authorization", "T"}}});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message, "unsupported protocol scheme \"\"");
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  }
+  Result<Response> upper = Send({.method = "GET", .url = "HTTP://" + host_and_port + "/v1/x"});
+  ASSERT_TRUE(upper) << upper.error().message;  // a scheme's letter case does not matter
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 TEST(Transport, CertificatesAreCheckedUnlessInsecure) {
   auto env = CleanEnv();
   support::TempDir empty_dir;  // no system authorities: only the file below is trusted
