@@ -24,13 +24,6 @@ namespace detail {
 
 bool IsPlaceholder(std::string_view key) { return key.starts_with('{') && key.ends_with('}'); }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 std::optional<platform::Error> RefusedPathValue(std::string_view operation,
                                                 std::string_view placeholder,
                                                 std::string_view value) {

@@ -31,6 +31,7 @@
 #include "platform/http/url.h"
 #include "platform/json/record.h"
 #include "platform/result.h"
+#include "platform/text/split.h"
 #include "sdk/common/rest/request.h"
 
 namespace client {
@@ -134,7 +135,6 @@ std::string QueryText(const M& m) {
 }
 
 bool IsPlaceholder(std::string_view key);
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // The refusal of a path value that would address another resource: escaping leaves dots alone,
 // so "" names the collection and "." or ".." the resource itself or its parent.
 std::optional<platform::Error> RefusedPathValue(std::string_view operation,
@@ -184,7 +184,8 @@ platform::Result<std::string> PopulatePath(std::string_view operation, std::stri
       if (refused || !detail::IsPlaceholder(f.key)) return;
       const std::string& value = params.*(f.member);
       refused = detail::RefusedPathValue(operation, f.key, value);
-      if (!refused) detail::ReplaceAll(url, f.key, platform::http::PathEscape(value));
+      if (!refused)
+        url = platform::text::ReplaceAll(std::move(url), f.key, platform::http::PathEscape(value));
     }
   });
   if (refused) return *refused;

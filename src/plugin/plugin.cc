@@ -15,14 +15,6 @@
 namespace plugin {
 namespace {
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 // Every help text passes through here: the usage lines name the host's CLI only when printed.
 void initCustomizedHelp(platform::cli::App& app, const sdk::plugin::PluginContext& context) {
   app.command_help_template = metadata::HelpTemplate();
@@ -33,7 +25,8 @@ void initCustomizedHelp(platform::cli::App& app, const sdk::plugin::PluginContex
     auto result =
         previous([&](std::string_view text) { rendered.append(text); }, template_text, data);
     if (!result) return result;
-    out(ReplaceAll(std::move(rendered), metadata::zu::kCommandNamePlaceholder, cli_name));
+    out(platform::text::ReplaceAll(std::move(rendered), metadata::zu::kCommandNamePlaceholder,
+                                   cli_name));
     return {};
   };
 }

@@ -28,5 +28,24 @@ TEST(Split, KeepsEmptyParts) {
   }
 }
 
+TEST(ReplaceAll, ReplacesEveryOccurrenceButNeverWhatItPutIn) {
+  struct Case {
+    const char* name;
+    std::string text, from, to, want;
+  };
+  const Case cases[] = {
+      {"every occurrence", "${X} and ${X}", "${X}", "nimbrel", "nimbrel and nimbrel"},
+      {"by nothing", "a ${X}b", "${X}", "", "a b"},
+      {"the replacement holds what is replaced", "{id}/{id}", "{id}", "{id}{id}",
+       "{id}{id}/{id}{id}"},
+      {"nothing to replace", "abc", "{id}", "x", "abc"},
+      {"an empty piece replaces nothing", "abc", "", "x", "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace platform::text
