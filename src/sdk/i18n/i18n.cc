@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/os/process.h"
+#include "platform/terminal/terminal.h"
 #include "sdk/resources/resources.h"
 
 namespace sdk::i18n {
@@ -18,13 +19,6 @@ Translator& Current() {
   return current;
 }
 
-std::string_view Trim(std::string_view s) {
-  constexpr std::string_view kBlanks = " \t\r\n\f\v";
-  const std::size_t begin = s.find_first_not_of(kBlanks);
-  if (begin == std::string_view::npos) return {};
-  return s.substr(begin, s.find_last_not_of(kBlanks) - begin + 1);
-}
-
 std::string_view LanguageOf(std::string_view tag) { return tag.substr(0, tag.find('-')); }
 
 // The language tags of a source ("de_DE.UTF-8" gives de-de). Only a language that one of the
@@ -36,7 +30,8 @@ std::vector<std::string> LanguageTags(std::string_view source,
   while (begin <= source.size()) {
     std::size_t end = source.find_first_of(",;.", begin);
     if (end == std::string_view::npos) end = source.size();
-    std::string tag = normalizeLocale(Trim(source.substr(begin, end - begin)));
+    std::string tag =
+        normalizeLocale(platform::terminal::TrimSpace(source.substr(begin, end - begin)));
     const bool known = std::any_of(locales.begin(), locales.end(), [&](const auto& entry) {
       return !tag.empty() && LanguageOf(entry.first) == LanguageOf(tag);
     });

@@ -1,15 +1,13 @@
 #include <string>
 
+#include "platform/terminal/terminal.h"
 #include "sdk/cirrane/authentication/authentication.h"
 #include "sdk/i18n/i18n.h"
 
 namespace sdk::cirrane::authentication {
 
 std::string Token::String() const {
-  std::string text = TokenType + " " + AccessToken;
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+  return std::string(platform::terminal::TrimSpace(TokenType + " " + AccessToken));
 }
 
 platform::Error NewInvalidTokenError(const std::string& description) {

@@ -139,6 +139,8 @@ TEST(Token, StringIsTypeAndTokenTrimmed) {
   EXPECT_EQ((Token{.AccessToken = "A", .TokenType = "Bearer"}).String(), "Bearer A");
   EXPECT_EQ((Token{.AccessToken = "A"}).String(), "A");
   EXPECT_EQ((Token{}).String(), "");
+  // White space is any the text holds at its ends, as the service may pad it.
+  EXPECT_EQ((Token{.AccessToken = "A\v\u00a0", .TokenType = "\fBearer"}).String(), "Bearer A");
 }
 
 }  // namespace
