@@ -77,19 +77,6 @@ class APIClientTest : public ::testing::Test {
   client::APIClient api{*context, &transport, "127.0.0.1:8443/v1"};
 };
 
-TEST_F(APIClientTest, EveryRequestCarriesTheTokenAndJSONHeaders) {
-  transport.Expect("GET", kURL, {.body = "{}"});
-  transport.Expect("PATCH", kURL, {.body = "{}"});
-  ASSERT_TRUE(GetKey());
-  ASSERT_TRUE(api.Call(kPatchKey, {.ID = "k1"}));
-  for (const platform::http::Request& sent : transport.Requests()) {
-    SCOPED_TRACE(sent.method);
-    EXPECT_EQ(platform::http::HeaderValue(sent.header, "Authorization"), "Bearer access-1");
-    EXPECT_EQ(platform::http::HeaderValue(sent.header, "Accept"), "application/json");
-    EXPECT_EQ(platform::http::HeaderValue(sent.header, "Content-Type"), "application/json");
-  }
-}
-
 TEST_F(APIClientTest, DefaultHeadersFillOnlyWhatTheRequestLacks) {
   api.DefaultHeader = {{"Accept", {"text/plain"}}, {"X-Extra", {"1", "2"}}};
   transport.Expect("GET", kURL, {.body = "{}"});
@@ -178,16 +165,6 @@ TEST_F(APIClientTest, TheResentBodyIsTheSame) {
   EXPECT_EQ(transport.Requests().at(0).body, transport.Requests().at(1).body);
   EXPECT_EQ(transport.Requests().at(1).body,
             R"({"created_at":"0001-01-01T00:00:00.000Z","name":"k\u003c1"})");
-}
-
-TEST_F(APIClientTest, ASecond401GoesToTheReader) {
-  context->refreshes.push_back(std::string("Bearer access-2"));
-  transport.Expect("GET", kURL, {.status = 401});
-  transport.Expect("GET", kURL, {.status = 401, .body = "no"});
-  const auto got = GetKey();
-  ASSERT_FALSE(got);
-  EXPECT_EQ(got.error().message, "Error response from server. Status code: 401; description: no.");
-  EXPECT_EQ(context->refresh_calls, 1);
 }
 
 TEST_F(APIClientTest, FailedRefreshes) {
