@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <new>
@@ -94,6 +95,9 @@ std::string BaseName(const std::string& path) {
 std::string TemporaryPrefix(const std::string& target) { return "." + BaseName(target) + ".tmp-"; }
 constexpr std::size_t kTemporarySuffix = 6;
 
+Result<std::string> ReadToEnd(const std::string& path, int fd, std::size_t expected,
+                              std::size_t max_size);
+
 Result<std::string> ReadOpen(const std::string& path, int fd, std::size_t max_size) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return PathError("read", path, errno);
@@ -105,8 +109,13 @@ Result<std::string> ReadOpen(const std::string& path, int fd, std::size_t max_si
   if (static_cast<std::size_t>(st.st_size) > max_size) return TooLarge(path, max_size);
   // Our in-place writers hold it exclusively while the file is between two contents.
   (void)Lock(fd, LOCK_SH);
+  return ReadToEnd(path, fd, static_cast<std::size_t>(st.st_size), max_size);
+}
+
+Result<std::string> ReadToEnd(const std::string& path, int fd, std::size_t expected,
+                              std::size_t max_size) {
   std::string content;
-  content.reserve(static_cast<std::size_t>(st.st_size));
+  content.reserve(std::min(expected, max_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -164,6 +173,19 @@ Result<std::string> ReadFile(const std::string& path, std::size_t max_size) {
       return PathError("open", path, errno);
     }
     return ReadOpen(path, fd.get(), max_size);
+  } catch (const std::bad_alloc&) {
+    return MakeError("read " + path + ": out of memory", ErrorKind::kLimit);
+  }
+}
+
+Result<std::string> ReadAll(const std::string& path, std::size_t max_size) {
+  try {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return PathError("open", path, errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return PathError("read", path, errno);
+    if (S_ISDIR(st.st_mode)) return PathError("read", path, EISDIR);
+    return ReadToEnd(path, fd.get(), S_ISREG(st.st_mode) ? st.st_size : 0, max_size);
   } catch (const std::bad_alloc&) {
     return MakeError("read " + path + ": out of memory", ErrorKind::kLimit);
   }

@@ -20,6 +20,11 @@ inline constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
 // kLimit (larger than `max_size`, refused before reading; or memory ran out) and kGeneric.
 Result<std::string> ReadFile(const std::string& path, std::size_t max_size = kMaxFileSize);
 
+// Every byte of the file the user named at `path`, read to its end, so that a pipe or a device
+// such as /dev/stdin serves as well as a regular file; reading stops with kLimit past `max_size`.
+// Errors read "open PATH: reason" or "read PATH: reason" ("read /tmp: is a directory").
+Result<std::string> ReadAll(const std::string& path, std::size_t max_size = kMaxFileSize);
+
 // "/a/b" for "/a/b/c", "." for "c", "/" for "/c".
 std::string DirName(const std::string& path);
 

@@ -1,6 +1,6 @@
 #include "plugin/utils/handler.h"
 
-#include "platform/os/read_file.h"
+#include "platform/os/file.h"
 #include "platform/text/printf.h"
 #include "platform/unicode/utf8.h"
 #include "sdk/cirrane/terminal/color.h"
@@ -40,7 +40,7 @@ std::optional<platform::Error> Steps::AtLeastArgs(const platform::cli::Context& 
 
 platform::Result<std::string> Steps::FileArgument(std::string_view value) const {
   if (!value.starts_with('@')) return std::string(value);
-  platform::Result<std::string> content = platform::os::ReadFile(std::string(value.substr(1)));
+  platform::Result<std::string> content = platform::os::ReadAll(std::string(value.substr(1)));
   // The content goes into a JSON text: bytes that are no UTF-8 would be altered on the way, so
   // they are refused rather than sent changed.
   std::string reason;
