@@ -12,13 +12,17 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "client/network/vpcs.h"
 #include "e2e/api_home.h"
 #include "models/error_document.h"
+#include "models/validation.h"
 #include "platform/http/http.h"
 #include "platform/http/url.h"
 #include "platform/json/parse.h"
+#include "platform/text/split.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -100,29 +104,72 @@ TEST(FakeApi, PagesFollowTheirNextLinksThroughEveryRecordOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     support::FakeApi api({.page_size = c.page_size, .generated = c.records});
-    std::string url = api.URL() + "/v1/instances?version=2019-01-01" + c.first_query;
-    std::vector<std::size_t> pages;
-    std::set<std::string> ids;
-    while (!url.empty()) {
-      const Reply page = Call(api.URL(), "GET", url);
-      ASSERT_EQ(page.status, 200) << page.body;
-      EXPECT_EQ(At(page.json, "total_count").get_if<std::int64_t>() != nullptr, true);
-      pages.push_back(Size(At(page.json, "instances")));
-      for (const Value& record : *At(page.json, "instances").get_if<Value::Array>()) {
-        EXPECT_TRUE(ids.insert(Text(At(record, "id"))).second);
+    // Every generated list holds the same count.
+    for (const std::string list : {"images", "instances", "vpcs"}) {
+      SCOPED_TRACE(list);
+      std::string url = api.URL() + "/v1/" + list + "?version=2019-01-01" + c.first_query;
+      std::vector<std::size_t> pages;
+      std::set<std::string> ids;
+      while (!url.empty()) {
+        const Reply page = Call(api.URL(), "GET", url);
+        ASSERT_EQ(page.status, 200) << page.body;
+        EXPECT_EQ(At(page.json, "total_count").get_if<std::int64_t>() != nullptr, true);
+        pages.push_back(Size(At(page.json, list)));
+        for (const Value& record : *At(page.json, list).get_if<Value::Array>()) {
+          EXPECT_TRUE(ids.insert(Text(At(record, "id"))).second);
+        }
+        const std::string next = Text(At(At(page.json, "next"), "href"));
+        if (next.empty()) break;
+        // The next link names the list, the page size and the token, as the API's do.
+        const auto parts = platform::http::SplitURL(next);
+        EXPECT_EQ(parts.base, api.URL() + "/v1/" + list);
+        const auto query = platform::http::ParseQuery(parts.query.value_or(""));
+        EXPECT_EQ(query.count("start"), 1u);
+        EXPECT_EQ(query.count("limit"), 1u);
+        url = next + "&version=2019-01-01";
       }
-      const std::string next = Text(At(At(page.json, "next"), "href"));
-      if (next.empty()) break;
-      // The next link names the list, the page size and the token, as the API's do.
-      const auto parts = platform::http::SplitURL(next);
-      EXPECT_EQ(parts.base, api.URL() + "/v1/instances");
-      const auto query = platform::http::ParseQuery(parts.query.value_or(""));
-      EXPECT_EQ(query.count("start"), 1u);
-      EXPECT_EQ(query.count("limit"), 1u);
-      url = next + "&version=2019-01-01";
+      EXPECT_EQ(pages, c.want_pages);
+      EXPECT_EQ(ids.size(), static_cast<std::size_t>(c.records));
     }
-    EXPECT_EQ(pages, c.want_pages);
-    EXPECT_EQ(ids.size(), static_cast<std::size_t>(c.records));
+  }
+}
+
+// The benchmark's VPCs keep the API's declared rules, and the built plug-in lists every one of
+// them, in order, with the region's one default.
+TEST(FakeApi, GeneratesVpcsByTheApiRulesThatTheBuiltPluginListsInFull) {
+  support::FakeApi api({.generated = 120});
+  e2e::ApiHome home(api.server());
+  const auto vpcs = home.Run({"vpcs"});
+  ASSERT_EQ(vpcs.exit_code, 0) << vpcs.err;
+  int pages = 0;
+  for (const std::string& target : e2e::Targets(api.server())) {
+    pages += target.starts_with("GET /v1/vpcs?");
+  }
+  EXPECT_EQ(pages, 3);
+  // The progress line, the headers, a row per VPC and the empty part after the last newline.
+  const std::vector<std::string_view> lines = platform::text::Split(vpcs.out, '\n');
+  ASSERT_EQ(lines.size(), 2u + 120u + 1u) << vpcs.out;
+  EXPECT_EQ(std::string(lines[0]) + "\n", std::string("Listing vpcs") + e2e::kAsUser);
+  EXPECT_TRUE(lines[1].starts_with("ID ")) << lines[1];
+  EXPECT_EQ(lines.back(), "");
+  int defaults = 0;
+  for (int n = 1; n <= 120; ++n) {
+    const std::string_view row = lines[n + 1];
+    char name[16];
+    std::snprintf(name, sizeof name, "vpc-%06d", n);
+    EXPECT_NE(row.find(std::string("   ") + name + "   "), std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("Default(4f8a2c1e-.)   ")) << row;
+    defaults += row.find("   yes   ") != std::string::npos;
+  }
+  EXPECT_EQ(defaults, 1);
+
+  for (std::string url = api.URL() + "/v1/vpcs?version=2019-01-01"; !url.empty();) {
+    const Reply reply = Call(api.URL(), "GET", url);
+    client::network::GetVpcsOKBody page;
+    ASSERT_TRUE(platform::json::DecodeText(reply.body, page)) << reply.body;
+    const models::ValidationResult broken = models::Validate(page);
+    EXPECT_FALSE(broken) << broken->Error();
+    url = page.Next && page.Next->Href ? *page.Next->Href + "&version=2019-01-01" : "";
   }
 }
 

@@ -21,8 +21,8 @@ struct FakeApiOptions {
   std::string token;
   // Records in a page when the request names no "limit".
   int page_size = 50;
-  // When set, the image and instance collections hold this many generated records each, in
-  // place of the sample account's.
+  // When set, the image, instance and VPC collections hold this many generated records each,
+  // in place of the sample account's.
   std::optional<int> generated;
 };
 

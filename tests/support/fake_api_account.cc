@@ -1,6 +1,7 @@
 // The records of the fake account: the sample that tests and the demo list, and the generated
-// collections of the benchmark. Ages sit in the middle of the units they are told in ("3 hours
-// ago" is 3 hours 30 minutes old), so that a run some minutes later still reads the same.
+// images, instances and VPCs of the benchmark. Ages sit in the middle of the units they are told
+// in ("3 hours ago" is 3 hours 30 minutes old), so that a run some minutes later still reads the
+// same.
 #include "support/fake_api_account.h"
 
 #include <cstdio>
@@ -331,6 +332,7 @@ void AddSampleAccount(State& s) {
 void AddGeneratedRecords(State& s, int count) {
   s.Drop("/images");
   s.Drop("/instances");
+  s.Drop("/vpcs");
   // Ages a whole run of the benchmark stays within the words of.
   const std::int64_t ages[] = {2 * kHour + 30 * kMinute,
                                5 * kHour + 30 * kMinute,
@@ -343,8 +345,10 @@ void AddGeneratedRecords(State& s, int count) {
       s.Add<models::Image>("/images", "image", "images", Listing::kPaged, &models::Image::ID);
   auto& instances = s.Add<models::Instance>("/instances", "instance", "instances", Listing::kPaged,
                                             &models::Instance::ID);
+  auto& vpcs = AddVpcList(s);
   images.items().reserve(count);
   instances.items().reserve(count);
+  vpcs.items().reserve(count);
   char name[32];
   for (int n = 1; n <= count; ++n) {
     const std::int64_t age = ages[n % std::size(ages)];
@@ -387,6 +391,14 @@ void AddGeneratedRecords(State& s, int count) {
                   {}}},
         .volumes = {{Uuid(0xb0070000, n), std::string(name) + "-boot", true}}};
     instances.Add(InstanceOf(s, spec));
+
+    std::snprintf(name, sizeof name, "vpc-%06d", n);
+    // A region has one default VPC.
+    vpcs.Add(VpcOf(s, {.id = Uuid(0x0bc0a000, n),
+                       .name = name,
+                       .is_default = n == 1,
+                       .status = n % 5 == 0 ? "pending" : "available",
+                       .age = age}));
   }
 }
 

@@ -139,25 +139,32 @@ void AddImagesKeysAndGeography(State& s) {
   AddGeography(s);
 }
 
+Records<models::Vpc>& AddVpcList(State& s) {
+  return s.Add<models::Vpc>("/vpcs", "VPC", "vpcs", Listing::kPaged, &models::Vpc::ID,
+                            Making<models::Vpc>(s, "vpc", "/vpcs"));
+}
+
+models::Vpc VpcOf(const State& s, const VpcSpec& spec) {
+  models::Vpc vpc{.DefaultNetworkACL = Ref(s, "network-acl", "/network_acls",
+                                           "ac10" + spec.id.substr(4), spec.name + "-acl"),
+                  .DefaultSecurityGroup = Ref(s, "security-group", "/security_groups",
+                                              "5ec0" + spec.id.substr(4), spec.name + "-default"),
+                  .ID = spec.id,
+                  .IsDefault = spec.is_default,
+                  .Name = spec.name,
+                  .ResourceGroup = Group(),
+                  .Status = spec.status};
+  Stamp(s, vpc, "vpc", "/vpcs", spec.age);
+  return vpc;
+}
+
 Records<models::FloatingIP>& AddNetwork(State& s) {
-  auto& vpcs = s.Add<models::Vpc>("/vpcs", "VPC", "vpcs", Listing::kPaged, &models::Vpc::ID,
-                                  Making<models::Vpc>(s, "vpc", "/vpcs"));
+  auto& vpcs = AddVpcList(s);
   const std::string lab = "a0b1c2d3-e4f5-4a6b-8c7d-8e9f0a1b2c4e";
-  for (const auto& [id, name, is_default, status, age] :
-       {std::tuple{std::string(sample::kVpcID), "web-vpc", true, "available", 40 * kDay},
-        std::tuple{lab, "lab-vpc", false, "pending", 2 * kHour + 30 * kMinute}}) {
-    models::Vpc vpc{
-        .DefaultNetworkACL = Ref(s, "network-acl", "/network_acls", "ac10" + id.substr(4),
-                                 std::string(name) + "-acl"),
-        .DefaultSecurityGroup = Ref(s, "security-group", "/security_groups", "5ec0" + id.substr(4),
-                                    std::string(name) + "-default"),
-        .ID = id,
-        .IsDefault = is_default,
-        .Name = name,
-        .ResourceGroup = Group(),
-        .Status = status};
-    Stamp(s, vpc, "vpc", "/vpcs", age);
-    vpcs.Add(vpc);
+  for (const VpcSpec& spec :
+       {VpcSpec{sample::kVpcID, "web-vpc", true, "available", 40 * kDay},
+        VpcSpec{lab, "lab-vpc", false, "pending", 2 * kHour + 30 * kMinute}}) {
+    vpcs.Add(VpcOf(s, spec));
   }
 
   auto& subnets =

@@ -10,8 +10,8 @@
 // else 404. Answers that hold JSON say so in "Content-Type".
 //
 // With --api it is the fake VPC API of fake_api.h instead: the sample account, or with --records
-// N that many generated images and instances; pages of --page-size records (50) when a request
-// names no limit; --token is the one Authorization value it accepts (default: any).
+// N that many generated images, instances and VPCs; pages of --page-size records (50) when a
+// request names no limit; --token is the one Authorization value it accepts (default: any).
 #include <pthread.h>
 #include <signal.h>
 
