@@ -97,7 +97,7 @@ platform::Error Steps::Fail(const platform::Error& error, std::string_view faile
 std::optional<platform::Result<void>> Steps::AskDelete(const platform::cli::Context& c,
                                                        const std::string& question) const {
   // By value, as PromptDelete reads it: "--force=false" asks.
-  if (c.Bool("f")) return std::nullopt;
+  if (c.Bool(metadata::zu::kForceFlag)) return std::nullopt;
   // The question holds the ID as typed: it is data, never a format.
   platform::Result<bool> yes = UI.Confirm("%s", question);
   if (!yes) return platform::Result<void>(platform::ExitError(yes.error().message, 1));
