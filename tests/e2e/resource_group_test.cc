@@ -9,6 +9,21 @@
 
 namespace {
 
+// A logged-in account "acc1" whose API and resource manager are the two loopback servers.
+class LoggedIn : public support::TempHome {
+ public:
+  LoggedIn(const support::FakeServer& api, const support::FakeServer& rm) {
+    env["NIMBREL_CLI"] = "nimbrel";
+    env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
+    env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
+    env["NIMBREL_VX_NG_API_ENDPOINT"] = api.URL();
+    env["RESOURCE_MANAGER_ENDPOINT"] = rm.URL();
+    support::WriteFile(path() / "cfg" / "config.json",
+                       R"({"IAMToken":"Bearer t","CloudType":"public","Region":"us-south",)"
+                       R"("Account":{"GUID":"acc1","Name":"A","Owner":"o"}})");
+  }
+};
+
 TEST(ResourceGroup, KeyCreateTakesTheIDOfTheGroupItNames) {
   support::FakeServer rm, api;
   rm.On("GET", "/v1/resource_groups")
@@ -17,16 +32,7 @@ TEST(ResourceGroup, KeyCreateTakesTheIDOfTheGroupItNames) {
   api.On("POST", "/v1/keys")
       .Reply(201, R"({"id":"k1","name":"k","resource_group":{"id":"g7"},"type":"rsa"})");
 
-  support::TempHome home;
-  home.env["NIMBREL_CLI"] = "nimbrel";
-  home.env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
-  home.env["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
-  home.env["NIMBREL_VX_NG_API_ENDPOINT"] = api.URL();
-  home.env["RESOURCE_MANAGER_ENDPOINT"] = rm.URL();
-  support::WriteFile(home.path() / "cfg" / "config.json",
-                     R"({"IAMToken":"Bearer t","CloudType":"public","Region":"us-south",)"
-                     R"("Account":{"GUID":"acc1","Name":"A","Owner":"o"}})");
-
+  LoggedIn home(api, rm);
   const auto r = home.Run({"key-create", "k", "ssh-rsa AAAA", "--resource-group-name", "dev"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
@@ -38,6 +44,20 @@ TEST(ResourceGroup, KeyCreateTakesTheIDOfTheGroupItNames) {
   ASSERT_EQ(created.size(), 1u);
   EXPECT_NE(created[0].body.find(R"("resource_group":{"id":"g7"})"), std::string::npos)
       << created[0].body;
+}
+
+// The resource manager's answer is shown as data too: its control characters are written out.
+TEST(ResourceGroup, ALookupThatFailsShowsTheAnswerWithItsControlCharactersWrittenOut) {
+  support::FakeServer rm, api;
+  rm.On("GET", "/v1/resource_groups").Reply(500, R"({"message":"down\u001b[31m"})");
+
+  LoggedIn home(api, rm);
+  const auto r = home.Run({"key-create", "k", "ssh-rsa AAAA", "--resource-group-name", "dev"});
+  EXPECT_EQ(r.out,
+            "FAILED\nError response from server. Status code: 500; description: 500 "
+            "down\\x1b[31m.\n\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(api.Requests().empty());
 }
 
 }  // namespace

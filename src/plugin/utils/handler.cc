@@ -2,6 +2,7 @@
 
 #include "platform/os/file.h"
 #include "platform/text/printf.h"
+#include "platform/text/split.h"
 #include "platform/unicode/utf8.h"
 #include "sdk/cirrane/terminal/color.h"
 
@@ -17,6 +18,21 @@ bool IsUTF8(std::string_view text) {
     at += decoded.length;
   }
   return true;
+}
+
+// An error whose text may hold what a server sent, as the terminal can show it: control characters
+// (escape sequences, carriage returns) written out, so that an answer cannot drive the terminal;
+// the line breaks between an error document's messages stay.
+platform::Error Shown(platform::Error error) {
+  std::string text;
+  bool first = true;
+  for (std::string_view line : platform::text::Split(error.message, '\n')) {
+    if (!first) text += '\n';
+    text += platform::text::EscapeControls(line);
+    first = false;
+  }
+  error.message = std::move(text);
+  return error;
 }
 
 }  // namespace
@@ -57,7 +73,7 @@ platform::Result<std::string> Steps::FileArgument(std::string_view value) const 
 
 platform::Result<ResourceGroupChoice> Steps::ResourceGroup(const platform::cli::Context& c) const {
   platform::Result<ResourceGroupChoice> group = GetResourceGroupID(c, UI, Context);
-  if (!group) return FailWithError(group.error().message, UI);
+  if (!group) return FailWithError(Shown(group.error()).message, UI);
   return group;
 }
 
@@ -75,13 +91,13 @@ void Steps::Progress(const platform::cli::Context& c, const std::string& line) c
 
 platform::Error Steps::Fail(const platform::Error& error, std::string_view failed_line) const {
   if (!failed_line.empty()) UI.Failed(failed_line);
-  return FailGotError(error, UI);
+  return FailGotError(Shown(error), UI);
 }
 
 std::optional<platform::Result<void>> Steps::AskDelete(const platform::cli::Context& c,
                                                        const std::string& question) const {
   // By value, as PromptDelete reads it: "--force=false" asks.
-  if (c.Bool("f")) return std::nullopt;
+  if (c.Bool(metadata::zu::kForceFlag)) return std::nullopt;
   // The question holds the ID as typed: it is data, never a format.
   platform::Result<bool> yes = UI.Confirm("%s", question);
   if (!yes) return platform::Result<void>(platform::ExitError(yes.error().message, 1));

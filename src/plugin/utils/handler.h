@@ -129,7 +129,8 @@ class Steps {
   // rest names, which must be UTF-8 text; any other value is itself. A file that cannot be read is
   // a reported failure: "failed reading file", the value as typed, ":" and the reason.
   platform::Result<std::string> FileArgument(std::string_view value) const;
-  // The resource group that GetResourceGroupID chooses; its error is a reported failure.
+  // The resource group that GetResourceGroupID chooses; its error is a reported failure, its
+  // control characters written out as Fail writes them.
   platform::Result<ResourceGroupChoice> ResourceGroup(const platform::cli::Context& c) const;
 
   // Progress line. The fields of every progress line: AccountName and Username, then `named`, all
@@ -139,7 +140,8 @@ class Steps {
   void Progress(const platform::cli::Context& c, const std::string& line) const;
 
   // Failure path: the command's own Failed line on standard error, when it has one, then the
-  // error through FailGotError.
+  // error through FailGotError, with the control characters of its text (which may hold what the
+  // server sent) written out and its line breaks kept.
   platform::Error Fail(const platform::Error& error, std::string_view failed_line = {}) const;
 
   // Output: with --json the value as JSON; otherwise its table.

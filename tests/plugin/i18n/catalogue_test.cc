@@ -19,10 +19,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/unicode/utf8.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/metadata/zu/commands.h"
 #include "plugin/resources/resources.h"
@@ -413,6 +415,74 @@ TEST(Catalogues, TranslationsKeepPlaceholdersVerbsAndEdges) {
         EXPECT_EQ(Edges(WithColonBlank(m.id, m.translation)), Edges(m.id));
       }
     }
+  }
+}
+
+// Japanese and Chinese texts set Latin words, numbers and placeholders off from the text around
+// them with a blank ("フローティング IP を", "浮动 IP 已删除").
+TEST(Catalogues, JapaneseAndChineseSetLatinTextOffWithABlank) {
+  enum Kind { kOther, kLatin, kCJK };
+  const auto kind = [](std::int32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return kLatin;
+    // Kana and the unified ideographs; the CJK punctuation needs no blank.
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF)) return kCJK;
+    return kOther;
+  };
+  const std::regex placeholder(R"(\{\{\.\w+\}\})");
+  for (const CatalogueSet& set : Sets()) {
+    for (std::string_view locale : {"ja_JP", "zh_Hans", "zh_Hant"}) {
+      for (const Message& m : set.Of(locale).messages) {
+        const std::string text = std::regex_replace(m.translation, placeholder, "X");
+        Kind before = kOther;
+        for (std::size_t at = 0; at < text.size();) {
+          const platform::unicode::Decoded d = platform::unicode::DecodeAt(text, at);
+          const Kind here = kind(d.code_point);
+          EXPECT_FALSE(here != kOther && before != kOther && here != before)
+              << set.name << " " << locale << ": " << m.translation;
+          before = here;
+          at += d.length;
+        }
+      }
+    }
+  }
+}
+
+// A locale calls one thing by one name: every text whose id holds the English word holds the
+// locale's term for it.
+TEST(Catalogues, EachLocaleKeepsItsTerms) {
+  struct Term {
+    const char* locale;
+    const char* english;  // the start of a word in the id, in any letter case
+    const char* term;     // what the translation holds
+  };
+  const Term terms[] = {
+      {"de_DE", "floating ?ips?", "Floating-IP"},
+      {"es_ES", "floating ?ips?", "IP flotante"},
+      {"fr_FR", "floating ?ips?", "IP flottante"},
+      {"it_IT", "floating ?ips?", "IP mobil"},
+      {"pt_BR", "floating ?ips?", "IPs? flutuante"},
+      {"ja_JP", "floating ?ips?", "フローティング IP"},
+      {"ko_KR", "floating ?ips?", "부동 IP"},
+      {"ko_KR", "creat", "생성"},
+      {"ko_KR", "profile", "프로필"},
+      {"zh_Hans", "zone", "可用区"},
+      {"zh_Hans", "reserve", "预留"},
+      {"zh_Hant", "zone", "可用區域"},
+      {"zh_Hant", "profile", "規格"},
+      {"zh_Hant", "reserve", "預留"},
+  };
+  const CatalogueSet& plugin = Sets()[0];
+  for (const Term& t : terms) {
+    SCOPED_TRACE(std::string(t.locale) + " " + t.english);
+    const std::regex english(std::string(R"(\b)") + t.english, std::regex::icase);
+    const std::regex term(t.term);
+    int held = 0;
+    for (const Message& m : plugin.Of(t.locale).messages) {
+      if (!std::regex_search(m.id, english)) continue;
+      ++held;
+      EXPECT_TRUE(std::regex_search(m.translation, term)) << m.id << " -> " << m.translation;
+    }
+    EXPECT_GT(held, 0);
   }
 }
 

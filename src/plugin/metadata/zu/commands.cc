@@ -77,11 +77,11 @@ constexpr CommandSpec kCommands[] = {
      "(--image-id IMAGE_ID) (--key-ids IDS) [--user-data DATA] "
      "[--network-interface NETWORK_INTERFACE_JSON | @NETWORK_INTERFACE_JSON_FILE] "
      "[--resource-group-id RESOURCE_GROUP_ID | --resource-group-name RESOURCE_GROUP_NAME] [--json]",
-     {{"image-id", K::kString, "ID of the image", ""},
-      {"key-ids", K::kString, "Comma separated IDs of SSH keys", ""},
-      {"user-data", K::kString, "data|@data-file. User data to transfer to the server instance",
+     {{kImageIDFlag, K::kString, "ID of the image", ""},
+      {kKeyIDsFlag, K::kString, "Comma separated IDs of SSH keys", ""},
+      {kUserDataFlag, K::kString, "data|@data-file. User data to transfer to the server instance",
        ""},
-      {"network-interface", K::kString,
+      {kNetworkInterfaceFlag, K::kString,
        "NETWORK_INTERFACE_JSON|@NETWORK_INTERFACE_JSON_FILE, network interface attachment in json "
        "or json file",
        ""},
@@ -123,7 +123,7 @@ constexpr CommandSpec kCommands[] = {
      "in-nicu",
      "Update a network interface of a server instance",
      "instance-network-interface-update INSTANCE_ID NIC_ID [--name NEW_NAME] [--json]",
-     {{"name", K::kString, "New name of NIC", ""}, kJSON}},
+     {{kNameFlag, K::kString, "New name of NIC", ""}, kJSON}},
     {"instance-network-interfaces",
      "in-nics",
      "List all network interfaces of a server instance",
@@ -158,8 +158,8 @@ constexpr CommandSpec kCommands[] = {
      "inu",
      "Update a server instance",
      "instance-update INSTANCE_ID [--name NEW_NAME] [--bandwidth BANDWIDTH]  [--json]",
-     {{"name", K::kString, "New name of the server instance", ""},
-      {"bandwidth", K::kInt64,
+     {{kNameFlag, K::kString, "New name of the server instance", ""},
+      {kBandwidthFlag, K::kInt64,
        "The total bandwidth (in megabits per second) shared across the virtual server instance's "
        "network interfaces",
        ""},
@@ -174,7 +174,7 @@ constexpr CommandSpec kCommands[] = {
      "Update a volume attachment",
      "instance-volume-attachment-update INSTANCE_ID VOLUME_ATTACHMENT_ID (--name NEW_NAME) "
      "[--json]",
-     {{"name", K::kString, "New name of the volume", ""}, kJSON}},
+     {{kNameFlag, K::kString, "New name of the volume", ""}, kJSON}},
     {"instance-volume-attachments",
      "in-vols",
      "List all volume attachments of a server instance",

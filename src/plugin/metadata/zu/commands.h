@@ -50,12 +50,19 @@ struct CommandSpec {
 
 inline constexpr std::string_view kCategory = "vx-ng";
 
-// Names of flags that many commands declare, as the catalogue rows declare them and the handlers
-// read them. The force flag is declared as "force, f" and read by its short name "f".
+// Names of flags, as the catalogue rows declare them and the handlers read them.
 inline constexpr std::string_view kJSONFlag = "json";
 inline constexpr std::string_view kNameFlag = "name";
 inline constexpr std::string_view kResourceGroupIDFlag = "resource-group-id";
 inline constexpr std::string_view kResourceGroupNameFlag = "resource-group-name";
+// The force flag is declared as "force, f" and read by its short name.
+inline constexpr std::string_view kForceFlag = "f";
+// Names that the instance handlers read, as their rows declare them.
+inline constexpr std::string_view kBandwidthFlag = "bandwidth";
+inline constexpr std::string_view kImageIDFlag = "image-id";
+inline constexpr std::string_view kKeyIDsFlag = "key-ids";
+inline constexpr std::string_view kNetworkInterfaceFlag = "network-interface";
+inline constexpr std::string_view kUserDataFlag = "user-data";
 // Names that the network handlers read, as their rows declare them.
 inline constexpr std::string_view kDefaultFlag = "default";
 inline constexpr std::string_view kIPV4CidrBlockFlag = "ipv4-cidr-block";

@@ -18,6 +18,11 @@ namespace {
 
 using client::compute::NetworkInterfacesItems0;
 using i18n::T;
+using metadata::zu::kBandwidthFlag;
+using metadata::zu::kImageIDFlag;
+using metadata::zu::kKeyIDsFlag;
+using metadata::zu::kNetworkInterfaceFlag;
+using metadata::zu::kUserDataFlag;
 using models::Instance;
 using utils::HumanizeDate;
 using utils::HumanizeIDHelper;
@@ -31,13 +36,6 @@ constexpr std::string_view kSubnetIDFlag = "subnet-id";
 constexpr std::string_view kVPCIDFlag = "vpc-id";
 // instance-update reads a profile that the catalogue does not declare either.
 constexpr std::string_view kProfileFlag = "profile";
-
-// instance-create's flags, as its catalogue row declares them.
-constexpr std::string_view kImageIDFlag = "image-id";
-constexpr std::string_view kKeyIDsFlag = "key-ids";
-constexpr std::string_view kUserDataFlag = "user-data";
-constexpr std::string_view kNetworkInterfaceFlag = "network-interface";
-constexpr std::string_view kBandwidthFlag = "bandwidth";
 
 using NetworkInterfaces = std::optional<std::vector<std::optional<NetworkInterfacesItems0>>>;
 

@@ -114,6 +114,29 @@ TEST_F(VpcsTest, TheDetailAndItsJSON) {
   });
 }
 
+// Texts of the API's answer are data: their control characters are written out, so that an
+// answer cannot move the cursor, clear the screen or retitle the terminal; line breaks between
+// the error document's messages stay.
+TEST_F(VpcsTest, ControlCharactersOfAnErrorAreWrittenOut) {
+  server.On("GET", "/v1/vpcs/vpc-1")
+      .Reply(404, R"({"errors":[{"message":"gone\u001b[2J"},{"message":"back\rover"}]})")
+      .Reply(418, "\x1b]0;pwned\x07");
+  Check({
+      {"an error document",
+       {"vpc", "vpc-1"},
+       "",
+       "Getting vpc vpc-1" + kAsUser + "FAILED\ngone\\x1b[2J\nback\\rover\n\n\n",
+       "FAILED\nFailed to get vpc.\n\n",
+       1},
+      {"a raw body",
+       {"vpc", "vpc-1", "--json"},
+       "",
+       "FAILED\nError response from server. Status code: 418; description: \\x1b]0;pwned\\a.\n\n",
+       "FAILED\nFailed to get vpc.\n\n",
+       1},
+  });
+}
+
 TEST_F(VpcsTest, RefusalsSendNothing) {
   Check({
       {"vpc without an ID", {"vpc"}, "", "FAILED\nvpc id is required\n\n", "", 1},
