@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json/document.h"
 #include "platform/json/writer.h"
 #include "platform/unicode/utf8.h"
 
@@ -126,8 +127,7 @@ class Builder {
     for (char& c : text) {
       if (!IsDigit(c) && c != '-' && c != '+' && c != 'e' && c != 'E') c = '.';
     }
-    if (!KeepsText(d, text)) return PutNumber(Value(d));
-    return PutNumber(Value::NumberWithText(d, std::move(text)));
+    return PutNumber(detail::FractionalNumber(d, std::move(text)));
   }
   bool string(std::string& s) { return Put(Value(std::move(s))); }
   bool binary(nlohmann::json::binary_t&) { return false; }  // not produced by text input
@@ -221,15 +221,6 @@ class Builder {
   ErrorKind error_kind_ = ErrorKind::kSyntax;
 };
 
-// The four hexadecimal digits at `at`, or -1.
-int HexValue(std::string_view s, std::size_t at) {
-  if (at + 4 > s.size()) return -1;
-  unsigned v = 0;
-  const char* end = s.data() + at + 4;
-  const auto [stop, ec] = std::from_chars(s.data() + at, end, v, 16);
-  return ec == std::errc() && stop == end ? static_cast<int>(v) : -1;
-}
-
 // Valid JSON the parser would refuse, and a host file judged invalid is written anew, losing the
 // login: a "\uD800" without its partner reads as U+FFFD, and a number too large for a double is
 // replaced by a zero (see Overflowed).
@@ -262,9 +253,9 @@ void Prepare(std::string& text, Overflowed& overflowed) {
       ++i;  // a two-character escape, such as the escaped backslash
       continue;
     }
-    const int unit = HexValue(text, i + 2);
+    const int unit = detail::HexValue(text, i + 2);
     if (unit >= 0xD800 && unit <= 0xDBFF && text.compare(i + 6, 2, "\\u") == 0) {
-      const int low = HexValue(text, i + 8);
+      const int low = detail::HexValue(text, i + 8);
       if (low >= 0xDC00 && low <= 0xDFFF) {
         i += 11;  // a valid pair
         continue;
@@ -276,6 +267,19 @@ void Prepare(std::string& text, Overflowed& overflowed) {
 }
 
 }  // namespace
+
+int detail::HexValue(std::string_view s, std::size_t at) {
+  if (at + 4 > s.size()) return -1;
+  unsigned v = 0;
+  const char* end = s.data() + at + 4;
+  const auto [stop, ec] = std::from_chars(s.data() + at, end, v, 16);
+  return ec == std::errc() && stop == end ? static_cast<int>(v) : -1;
+}
+
+Value detail::FractionalNumber(double d, std::string text) {
+  if (!KeepsText(d, text)) return Value(d);
+  return Value::NumberWithText(d, std::move(text));
+}
 
 std::string ToValidUtf8(std::string_view text) {
   std::string out;
@@ -327,6 +331,16 @@ Result<Value> Parse(std::string_view text, const ParseOptions& options) {
     return MakeError("json: parse error at line " + std::to_string(line) + ", column " +
                          std::to_string(column) + ": invalid character NUL",
                      ErrorKind::kSyntax);
+  }
+  // Most text needs no rewriting: read it in place, without building the parser's tokens.
+  if (!options.member_order) {
+    if (std::optional<Document> document = Document::Read(text, options.max_depth)) {
+      try {
+        return document->root().ToValue();
+      } catch (const std::bad_alloc&) {
+        return MakeError("json: out of memory", ErrorKind::kLimit);
+      }
+    }
   }
   return ParseText(text, true, options);
 }

@@ -2,6 +2,7 @@
 // UTF-8 is first replaced by U+FFFD, so that one stray byte in a file never makes it invalid.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ struct ParseOptions {
 Result<Value> Parse(std::string_view text, const ParseOptions& options = {});
 // The first JSON value of `text` (blanks before it allowed); whatever follows it is not read.
 Result<Value> ParseFirst(std::string_view text, const ParseOptions& options = {});
+
+namespace detail {
+// A number token read as `d` that is no 64-bit integer (a fraction, an exponent, or too many
+// digits): it keeps `text` wherever the double alone would write back another number.
+Value FractionalNumber(double d, std::string text);
+// The four hexadecimal digits at `at` in `s` (those of a unicode escape), or -1.
+int HexValue(std::string_view s, std::size_t at);
+}  // namespace detail
 
 // `text` with each byte that does not belong to a valid UTF-8 sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view text);

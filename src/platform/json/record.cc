@@ -9,22 +9,28 @@ namespace platform::json {
 
 void DecodeState::Fail(std::string_view detail) {
   if (first_) return;
+  std::string path;
+  for (const Step& step : path_) {
+    if (step.is_index) {
+      path += '[' + std::to_string(step.index) + ']';
+    } else {
+      if (!path.empty()) path += '.';
+      path += step.key;
+    }
+  }
   std::string message = "json: cannot decode";
-  if (!path_.empty()) message += " \"" + path_ + "\"";
+  if (!path.empty()) message += " \"" + path + "\"";
   message += ": ";
   message += detail;
   first_ = MakeError(std::move(message));
 }
 
-DecodeState::Scope::Scope(DecodeState& state, std::string_view key)
-    : state_(state), size_(state.path_.size()) {
-  if (!state_.path_.empty()) state_.path_ += '.';
-  state_.path_ += key;
+DecodeState::Scope::Scope(DecodeState& state, std::string_view key) : state_(state) {
+  state_.path_.push_back({key, 0, false});
 }
 
-DecodeState::Scope::Scope(DecodeState& state, std::size_t index)
-    : state_(state), size_(state.path_.size()) {
-  state_.path_ += '[' + std::to_string(index) + ']';
+DecodeState::Scope::Scope(DecodeState& state, std::size_t index) : state_(state) {
+  state_.path_.push_back({{}, index, true});
 }
 
 const Value* FindMember(const Value::Object& object, std::string_view key) {

@@ -43,6 +43,7 @@
 // key given twice, or in two letter cases, the later one wins and each one is checked.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -55,6 +56,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json/document.h"
 #include "platform/json/parse.h"
 #include "platform/json/value.h"
 #include "platform/json/writer.h"
@@ -157,24 +159,32 @@ class DecodeState {
  public:
   void Fail(std::string_view detail);
   const std::optional<Error>& first() const { return first_; }
+  // A value to read scalars of a Document into, so that their strings reuse one buffer.
+  Value& scratch() { return scratch_; }
 
   // Descends into a member or an entry for the scope's lifetime.
   class Scope {
    public:
     Scope(DecodeState& state, std::string_view key);
     Scope(DecodeState& state, std::size_t index);
-    ~Scope() { state_.path_.resize(size_); }
+    ~Scope() { state_.path_.pop_back(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
     DecodeState& state_;
-    std::size_t size_;
   };
 
  private:
-  std::string path_;
+  // A member's key, or else an entry's index. The path is spelled out only for a failure.
+  struct Step {
+    std::string_view key;
+    std::size_t index;
+    bool is_index;
+  };
+  std::vector<Step> path_;
   std::optional<Error> first_;
+  Value scratch_;
 };
 
 // The member of `object` named `key`, else one whose name differs only in letter case.
@@ -223,6 +233,42 @@ bool ReadValue(const Value& v, T& out, DecodeState& state) {
   }
 }
 
+// The same from a Document. Records, optional values, lists and any-JSON values are read from
+// the nodes; every other codec reads the node's Value.
+template <class T>
+bool ReadValue(const Node& v, T& out, DecodeState& state) {
+  if (v.is_null() && !NullIsError<T>()) return true;
+  if constexpr (requires { Codec<T>::ReadAt(v, out, state); }) {
+    return Codec<T>::ReadAt(v, out, state);
+  } else {
+    if (v.is_container()) return ReadValue(v.ToValue(), out, state);
+    v.ToScalar(state.scratch());
+    return ReadValue(state.scratch(), out, state);
+  }
+}
+
+// What the codecs of records and lists ask of a value, from either source.
+inline bool IsObject(const Value& v) { return v.get_if<Value::Object>() != nullptr; }
+inline bool IsObject(const Node& v) { return v.is_object(); }
+inline bool IsArray(const Value& v) { return v.get_if<Value::Array>() != nullptr; }
+inline bool IsArray(const Node& v) { return v.is_array(); }
+inline std::size_t EntryCount(const Value& v) { return v.get_if<Value::Array>()->size(); }
+inline std::size_t EntryCount(const Node& v) { return v.size(); }
+template <class F>
+void ForEachEntry(const Value& v, F&& f) {
+  for (const Value& entry : *v.get_if<Value::Array>()) f(entry);
+}
+template <class F>
+void ForEachEntry(const Node& v, F&& f) {
+  v.ForEachEntry(f);
+}
+// The value for a message on its kind: a node as its scalar, or its container left empty.
+inline const Value& Shape(const Value& v, DecodeState&) { return v; }
+inline const Value& Shape(const Node& v, DecodeState& state) {
+  v.ToScalar(state.scratch());
+  return state.scratch();
+}
+
 template <Record R>
 void WriteFields(Writer& w, const R& r) {
   ForEachField<R>([&](const auto& f) {
@@ -253,7 +299,8 @@ void ReadMember(std::string_view key, const Value& v, R& r, DecodeState& state) 
 }
 
 template <Record R>
-void ReadFields(const Value& v, const Value::Object& object, R& r, DecodeState& state) {
+void ReadFields(const Value& v, R& r, DecodeState& state) {
+  const Value::Object& object = *v.get_if<Value::Object>();
   if (const Value::MemberOrder* order = v.member_order()) {
     const std::vector<const Value*> values = MembersInOrder(object, *order);
     if (!values.empty() || object.empty()) {
@@ -268,6 +315,27 @@ void ReadFields(const Value& v, const Value::Object& object, R& r, DecodeState& 
     if (v == nullptr) return;
     DecodeState::Scope scope(state, f.key);
     ReadValue(*v, r.*(f.member), state);
+  });
+}
+
+template <Record R>
+constexpr auto kFieldKeys = std::apply(
+    [](const auto&... field) {
+      return std::array<std::string_view, sizeof...(field)>{field.key...};
+    },
+    RecordTraits<R>::kFields);
+
+template <Record R>
+void ReadFields(const Node& v, R& r, DecodeState& state) {
+  static const bool keys_fold_alike = AnyFoldAlike(kFieldKeys<R>);
+  std::array<std::optional<Node>, kFieldKeys<R>.size()> chosen;
+  v.MatchMembers(kFieldKeys<R>, keys_fold_alike, chosen);
+  std::size_t i = 0;
+  ForEachField<R>([&](const auto& f) {
+    const std::optional<Node>& member = chosen[i++];
+    if (!member) return;
+    DecodeState::Scope scope(state, f.key);
+    ReadValue(*member, r.*(f.member), state);
   });
 }
 
@@ -289,13 +357,13 @@ struct Codec<R> {
     w.EndObject();
   }
   static bool IsEmpty(const R&) { return false; }
-  static bool ReadAt(const Value& v, R& r, DecodeState& state) {
-    const Value::Object* object = v.get_if<Value::Object>();
-    if (object == nullptr) {
-      state.Fail(detail::KindMismatch("an object", v));
+  template <class S>
+  static bool ReadAt(const S& v, R& r, DecodeState& state) {
+    if (!detail::IsObject(v)) {
+      state.Fail(detail::KindMismatch("an object", detail::Shape(v, state)));
       return false;
     }
-    detail::ReadFields(v, *object, r, state);
+    detail::ReadFields(v, r, state);
     return true;
   }
 };
@@ -359,6 +427,10 @@ struct Codec<Value> {
     out = v;
     return {};
   }
+  static bool ReadAt(const Node& v, Value& out, DecodeState&) {
+    out = v.ToValue();
+    return true;
+  }
 };
 
 template <class T>
@@ -380,7 +452,8 @@ struct Codec<std::optional<T>> {
     }
   }
   static bool IsAbsent(const std::optional<T>& o) { return !o; }
-  static bool ReadAt(const Value& v, std::optional<T>& out, DecodeState& state) {
+  template <class S>
+  static bool ReadAt(const S& v, std::optional<T>& out, DecodeState& state) {
     const bool had = out.has_value();
     if (!had) out.emplace();
     const bool took = detail::ReadValue(v, *out, state);
@@ -398,17 +471,18 @@ struct Codec<std::vector<T, A>> {
   }
   static bool IsEmpty(const std::vector<T, A>& list) { return list.empty(); }
   // A list is read anew, as a whole; an entry of the wrong kind stays at its default.
-  static bool ReadAt(const Value& v, std::vector<T, A>& out, DecodeState& state) {
-    const Value::Array* array = v.get_if<Value::Array>();
-    if (array == nullptr) {
-      state.Fail(detail::KindMismatch("an array", v));
+  template <class S>
+  static bool ReadAt(const S& v, std::vector<T, A>& out, DecodeState& state) {
+    if (!detail::IsArray(v)) {
+      state.Fail(detail::KindMismatch("an array", detail::Shape(v, state)));
       return false;
     }
-    std::vector<T, A> items(array->size());
-    for (std::size_t i = 0; i < array->size(); ++i) {
+    std::vector<T, A> items(detail::EntryCount(v));
+    std::size_t i = 0;
+    detail::ForEachEntry(v, [&](const auto& entry) {
       DecodeState::Scope scope(state, i);
-      detail::ReadValue((*array)[i], items[i], state);
-    }
+      detail::ReadValue(entry, items[i++], state);
+    });
     out = std::move(items);
     return true;
   }
@@ -429,9 +503,16 @@ Result<void> Decode(const Value& v, T& out) {
   return {};
 }
 
-// Parse and Decode in one; a parse error leaves `out` unchanged.
+// Parse and Decode in one; a parse error leaves `out` unchanged. The text is read in place where
+// it can be, with no Value built but for fields that keep any JSON.
 template <HasCodec T>
 Result<void> DecodeText(std::string_view text, T& out) {
+  if (std::optional<Document> document = Document::Read(text)) {
+    DecodeState state;
+    detail::ReadValue(document->root(), out, state);
+    if (state.first()) return *state.first();
+    return {};
+  }
   Result<Value> v = Parse(text);
   if (!v) return v.error();
   return Decode(*v, out);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform::unicode {
@@ -51,6 +52,29 @@ constexpr Decoded DecodeAt(std::string_view text, std::size_t at) {
     code_point = (code_point << 6) | (byte(k) & 0x3F);
   }
   return {code_point, n};
+}
+
+// Appends the UTF-8 form of `code_point`, which must be a Unicode scalar value (no surrogate, at
+// most U+10FFFF).
+inline void AppendUtf8(std::string& out, std::int32_t code_point) {
+  const auto cp = static_cast<std::uint32_t>(code_point);
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    const char bytes[] = {static_cast<char>(0xC0 | (cp >> 6)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 2);
+  } else if (cp < 0x10000) {
+    const char bytes[] = {static_cast<char>(0xE0 | (cp >> 12)),
+                          static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 3);
+  } else {
+    const char bytes[] = {
+        static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+        static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 4);
+  }
 }
 
 }  // namespace platform::unicode
