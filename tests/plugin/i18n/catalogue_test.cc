@@ -458,6 +458,7 @@ TEST(Catalogues, EachLocaleKeepsItsTerms) {
   const Term terms[] = {
       {"de_DE", "floating ?ips?", "Floating-IP"},
       {"es_ES", "floating ?ips?", "IP flotante"},
+      {"es_ES", "primary", "principal"},
       {"fr_FR", "floating ?ips?", "IP flottante"},
       {"it_IT", "floating ?ips?", "IP mobil"},
       {"pt_BR", "floating ?ips?", "IPs? flutuante"},

@@ -23,15 +23,16 @@ using metadata::zu::kImageIDFlag;
 using metadata::zu::kKeyIDsFlag;
 using metadata::zu::kNetworkInterfaceFlag;
 using metadata::zu::kUserDataFlag;
+using metadata::zu::kZoneFlag;
 using models::Instance;
 using utils::HumanizeDate;
 using utils::HumanizeIDHelper;
 using utils::HumanizeTolvaID;
 using utils::Itoa;
 
-// Filters of the instance list that the catalogue does not declare for instances: from the
-// command line they read empty, and an empty filter is never sent.
-constexpr std::string_view kZoneFlag = "zone";
+// Filters of the instance list that the catalogue does not declare for instances (it declares
+// "zone" for floating-ip-reserve only): from the command line they read empty, and an empty filter
+// is never sent.
 constexpr std::string_view kSubnetIDFlag = "subnet-id";
 constexpr std::string_view kVPCIDFlag = "vpc-id";
 // instance-update reads a profile that the catalogue does not declare either.
