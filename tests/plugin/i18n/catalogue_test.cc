@@ -470,6 +470,16 @@ TEST(Catalogues, EachLocaleKeepsItsTerms) {
       {"zh_Hant", "zone", "可用區域"},
       {"zh_Hant", "profile", "規格"},
       {"zh_Hant", "reserve", "預留"},
+      // A NIC is a network interface in every text, as "New name of NIC" says.
+      {"de_DE", "nic", "Netzwerkschnittstelle"},
+      {"es_ES", "nic", "interfaz de red"},
+      {"fr_FR", "nic", "interface réseau"},
+      {"it_IT", "nic", "interfaccia di rete"},
+      {"pt_BR", "nic", "interface de rede"},
+      {"ja_JP", "nic", "ネットワーク・インターフェース"},
+      {"ko_KR", "nic", "네트워크 인터페이스"},
+      {"zh_Hans", "nic", "网络接口"},
+      {"zh_Hant", "nic", "網路介面"},
       // The choice prompt and its error name the same thing.
       {"ja_JP", "enter a number", "番号"},
       {"ko_KR", "enter a number", "번호"},
