@@ -447,8 +447,8 @@ TEST(Catalogues, JapaneseAndChineseSetLatinTextOffWithABlank) {
   }
 }
 
-// A locale calls one thing by one name: every text whose id holds the English word holds the
-// locale's term for it.
+// A locale calls one thing by one name: every text of either set whose id holds the English word
+// holds the locale's term for it.
 TEST(Catalogues, EachLocaleKeepsItsTerms) {
   struct Term {
     const char* locale;
@@ -471,17 +471,32 @@ TEST(Catalogues, EachLocaleKeepsItsTerms) {
       {"zh_Hant", "zone", "可用區域"},
       {"zh_Hant", "profile", "規格"},
       {"zh_Hant", "reserve", "預留"},
+      // A NIC is a network interface in every text, as "New name of NIC" says.
+      {"de_DE", "nic", "Netzwerkschnittstelle"},
+      {"es_ES", "nic", "interfaz de red"},
+      {"fr_FR", "nic", "interface réseau"},
+      {"it_IT", "nic", "interfaccia di rete"},
+      {"pt_BR", "nic", "interface de rede"},
+      {"ja_JP", "nic", "ネットワーク・インターフェース"},
+      {"ko_KR", "nic", "네트워크 인터페이스"},
+      {"zh_Hans", "nic", "网络接口"},
+      {"zh_Hant", "nic", "網路介面"},
+      // The choice prompt and its error name the same thing.
+      {"ja_JP", "enter a number", "番号"},
+      {"ko_KR", "enter a number", "번호"},
   };
-  const CatalogueSet& plugin = Sets()[0];
   for (const Term& t : terms) {
     SCOPED_TRACE(std::string(t.locale) + " " + t.english);
     const std::regex english(std::string(R"(\b)") + t.english, std::regex::icase);
     const std::regex term(t.term);
     int held = 0;
-    for (const Message& m : plugin.Of(t.locale).messages) {
-      if (!std::regex_search(m.id, english)) continue;
-      ++held;
-      EXPECT_TRUE(std::regex_search(m.translation, term)) << m.id << " -> " << m.translation;
+    for (const CatalogueSet& set : Sets()) {
+      for (const Message& m : set.Of(t.locale).messages) {
+        if (!std::regex_search(m.id, english)) continue;
+        ++held;
+        EXPECT_TRUE(std::regex_search(m.translation, term))
+            << set.name << ": " << m.id << " -> " << m.translation;
+      }
     }
     EXPECT_GT(held, 0);
   }
