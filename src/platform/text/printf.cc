@@ -93,7 +93,8 @@ std::string Arg::TypeName() const {
 namespace {
 
 // What Quote and EscapeControls share: `quoted` escapes quotes, backslashes and every
-// non-printable character; otherwise only control characters and invalid UTF-8 are escaped.
+// non-printable character; otherwise only control characters but the line feed, and invalid
+// UTF-8, are escaped.
 std::string Escape(std::string_view text, bool quoted) {
   std::string out;
   std::size_t pos = 0;
@@ -108,6 +109,10 @@ std::string Escape(std::string_view text, bool quoted) {
     const utf8proc_int32_t rune = decoded.code_point;
     const std::string_view bytes = text.substr(pos, decoded.length);
     pos += decoded.length;
+    if (!quoted && rune == '\n') {
+      out += '\n';
+      continue;
+    }
     if (quoted && (rune == '"' || rune == '\\')) {
       out += '\\';
       out += static_cast<char>(rune);

@@ -88,8 +88,9 @@ std::string Sprintf(std::string_view format, const A&... args) {
 std::string Quote(std::string_view text);
 
 // The text as a terminal can show it without being driven by it: control characters (C0, DEL
-// and C1, escape sequences thus included) and invalid UTF-8 bytes written as Quote writes them,
-// every other byte unchanged.
+// and C1, escape sequences and carriage returns thus included) and invalid UTF-8 bytes written as
+// Quote writes them, every other byte unchanged. Line feeds stay: a table spreads such a cell over
+// several lines, and an error keeps the line breaks between its messages.
 std::string EscapeControls(std::string_view text);
 
 }  // namespace platform::text

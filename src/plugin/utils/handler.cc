@@ -2,7 +2,6 @@
 
 #include "platform/os/file.h"
 #include "platform/text/printf.h"
-#include "platform/text/split.h"
 #include "platform/unicode/utf8.h"
 #include "sdk/cirrane/terminal/color.h"
 
@@ -20,18 +19,10 @@ bool IsUTF8(std::string_view text) {
   return true;
 }
 
-// An error whose text may hold what a server sent, as the terminal can show it: control characters
-// (escape sequences, carriage returns) written out, so that an answer cannot drive the terminal;
-// the line breaks between an error document's messages stay.
+// An error whose text may hold what a server sent, as the terminal can show it, so that an answer
+// cannot drive the terminal.
 platform::Error Shown(platform::Error error) {
-  std::string text;
-  bool first = true;
-  for (std::string_view line : platform::text::Split(error.message, '\n')) {
-    if (!first) text += '\n';
-    text += platform::text::EscapeControls(line);
-    first = false;
-  }
-  error.message = std::move(text);
+  error.message = platform::text::EscapeControls(error.message);
   return error;
 }
 

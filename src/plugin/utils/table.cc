@@ -24,7 +24,6 @@ void PrintTable(UI& ui, std::vector<std::string> headers,
   for (const std::vector<std::string>& row : rows) {
     std::vector<std::string> cells;
     cells.reserve(row.size());
-    // A line feed from the API is shown too, so a cell never spreads over several lines.
     for (const std::string& cell : row) cells.push_back(platform::text::EscapeControls(cell));
     table->Add(std::move(cells));
   }

@@ -105,7 +105,7 @@ TEST(EscapeControls, EscapesOnlyWhatCouldDriveATerminal) {
   const Case cases[] = {
       {"plain text, quotes and backslashes stay", "a \"b\" \\c", "a \"b\" \\c"},
       {"an escape sequence", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
-      {"named controls", "a\nb\tc\r", "a\\nb\\tc\\r"},
+      {"named controls, the line feed kept", "a\nb\tc\r\n", "a\nb\\tc\\r\n"},
       {"NUL and DEL", std::string("\0\x7f", 2), "\\x00\\x7f"},
       {"C1 control sequence introducer",
        "\xc2\x9b"

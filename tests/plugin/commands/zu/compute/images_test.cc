@@ -135,16 +135,17 @@ TEST_F(ImagesTest, APageThatDoesNotDecodeFailsTheList) {
   EXPECT_EQ(r.err, "FAILED\nFailed to list images.\n\n");
 }
 
+// Escape sequences are written out; a line feed spreads the cell over a second line.
 TEST_F(ImagesTest, TextFromTheAPIIsShownEscapedNeverSentToTheTerminalRaw) {
   server.On("GET", "/v1/images")
       .Reply(200, Page(R"({"id":"i\u001b[2J","name":"a\nb\u009bc","status":"%s%n"})"));
   auto r = Run({"images"});
   EXPECT_EQ(r.out,
             "Listing images" + kAsUser +
-                "ID         Name          Format   OS   Arch   Created            Status   "
+                "ID         Name       Format   OS   Arch   Created            Status   "
                 "Visibility   \n"
-                "i\\x1b[2J   a\\nb\\u009bc   -        -           a long while ago   %s%n     "
-                "   \n");
+                "i\\x1b[2J   a          -        -           a long while ago   %s%n        \n"
+                "           b\\u009bc                                                       \n");
 }
 
 TEST_F(ImagesTest, TheDetailShowsArchBeforeOSAndDashesForMissingParts) {
