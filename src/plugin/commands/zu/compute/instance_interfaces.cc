@@ -1,10 +1,13 @@
-// instance-network-interfaces, instance-network-interface and instance-network-interface-update.
+// instance-network-interfaces, instance-network-interface and instance-network-interface-update,
+// and the creation and deletion of an interface, which no command reaches.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "models/network_interface.h"
+#include "platform/text/number.h"
 #include "plugin/commands/zu/compute/instances.h"
 #include "plugin/commands/zu/compute/labels.h"
 #include "plugin/i18n/i18n.h"
@@ -20,6 +23,11 @@ using utils::Itoa;
 
 // The catalogue does not declare a port speed for the update, so from the command line it reads 0.
 constexpr std::string_view kPortSpeedFlag = "port-speed";
+// The flags of the interface creation: no command declares them, as no command creates one.
+constexpr std::string_view kIPV4Flag = "ipv4";
+constexpr std::string_view kIPV6Flag = "ipv6";
+constexpr std::string_view kSecondaryAddressesFlag = "secondary-addresses";
+constexpr std::string_view kSecurityGroupIDsFlag = "security-group-ids";
 
 constexpr Column<InstanceNetworkInterface> kInterfaceColumns[] = {
     {&Labels::ID, [](const InstanceNetworkInterface& n) { return n.ID; }},
@@ -107,6 +115,63 @@ Instances::Result Instances::InterfaceSet(const Context& c) {
       {.Body = {.Name = name, .PortSpeed = speed}, .ID = nic, .InstanceID = instance});
   if (!updated) return Fail(updated.error());
   return Show(c, updated->Payload, PrintInterface);
+}
+
+Instances::Result Instances::CreateInterface(const Context& c) {
+  if (auto wrong = ExactArgs(c, 4, T("Missing required parameters, please check help."))) {
+    return *wrong;
+  }
+  const std::vector<std::string>& args = c.Args();
+  const std::string& name = args[0];
+  const std::string& instance = args[1];
+  const std::optional<std::int64_t> speed = platform::text::ParseNumber<std::int64_t>(args[3]);
+  if (!speed) {
+    return utils::FailWithError(T("port speed should be a number in Mbps. eg: 100."), UI);
+  }
+  const std::vector<std::string> addresses =
+      utils::CommaSeparated(c.String(kSecondaryAddressesFlag));
+  // The targeted group, not a flag: the creation reads no resource-group flag.
+  const auto group = Steps::Context.CurrentResourceGroup();
+  client::compute::PostInstancesInstanceIDNetworkInterfacesBody body{
+      .Name = name,
+      .PortSpeed = *speed,
+      .PrimaryIPV4Address = c.String(kIPV4Flag),
+      .PrimaryIPV6Address = c.String(kIPV6Flag),
+      .ResourceGroup = {{.ID = group.GUID}},
+      .Subnet = {{.ID = args[2]}},
+  };
+  if (!addresses.empty()) body.SecondaryAddresses = addresses;
+  for (const std::string& id : utils::CommaSeparated(c.String(kSecurityGroupIDsFlag))) {
+    if (!body.SecurityGroups) body.SecurityGroups.emplace();
+    body.SecurityGroups->push_back(client::compute::SecurityGroupsItems0{.ID = id});
+  }
+  Progress(c, T("Creating network interface {{.VnicName}} for instance {{.InstanceID}} in "
+                "resource group {{.GroupName}} under account {{.AccountName}} as user "
+                "{{.Username}}...",
+                Who({{"VnicName", name}, {"InstanceID", instance}, {"GroupName", group.Name}})));
+  auto created = Client->PostInstancesInstanceIDNetworkInterfaces(
+      {.Body = std::move(body), .InstanceID = instance});
+  if (!created) return Fail(created.error());
+  return Show(c, created->Payload, PrintInterface);
+}
+
+Instances::Result Instances::DeleteInterface(const Context& c) {
+  if (auto wrong = ExactArgs(c, 2, T("instance id and interface id are required."))) return *wrong;
+  const std::string& instance = c.Args()[0];
+  const std::string& nic = c.Args()[1];
+  return ConfirmAndDelete(
+      c,
+      {.question = T("This will delete network interface {{.Interfaceid}} and cannot be undone. "
+                     "Continue?",
+                     {{"Interfaceid", nic}}),
+       .progress = T("Deleting network interface {{.Interfaceid}} from instance {{.InstanceID}} "
+                     "under account {{.AccountName}} as user {{.Username}}...",
+                     Who({{"Interfaceid", nic}, {"InstanceID", instance}})),
+       .done = T("Network interface {{.Interfaceid}} is deleted.", {{"Interfaceid", nic}})},
+      [&] {
+        return Client->DeleteInstancesInstanceIDNetworkInterfacesID(
+            {.ID = nic, .InstanceID = instance});
+      });
 }
 
 }  // namespace plugin::commands::zu::compute

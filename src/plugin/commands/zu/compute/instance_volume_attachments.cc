@@ -1,4 +1,5 @@
-// instance-volume-attachments, instance-volume-attachment and instance-volume-attachment-update.
+// instance-volume-attachments, instance-volume-attachment and instance-volume-attachment-update,
+// and the attaching and detaching of a volume, which no command reaches.
 // The texts call an attached volume a Vdisk.
 #include <string>
 
@@ -82,6 +83,41 @@ Instances::Result Instances::VolAttachmentSet(const Context& c) {
       {.Body = {.Name = name}, .ID = attachment, .InstanceID = instance});
   if (!updated) return Fail(updated.error());
   return ShowDetail(c, updated->Payload, kVolAttachmentRows);
+}
+
+Instances::Result Instances::CreateVolAttachment(const Context& c) {
+  if (auto wrong = ExactArgs(c, 3, T("Required parameters are missing, please see help."))) {
+    return *wrong;
+  }
+  const std::string& name = c.Args()[0];
+  const std::string& instance = c.Args()[1];
+  Progress(c, T("Creating volume {{.Name}} for instance {{.InstanceID}} under account "
+                "{{.AccountName}} as user {{.Username}}...",
+                Who({{"Name", name}, {"InstanceID", instance}})));
+  auto created = Client->PostInstancesInstanceIDVolumeAttachments(
+      {.Body = {.Name = name, .Volume = {{.ID = c.Args()[2]}}}, .InstanceID = instance});
+  if (!created) return Fail(created.error());
+  return ShowDetail(c, created->Payload, kVolAttachmentRows);
+}
+
+Instances::Result Instances::DeleteVolAttachment(const Context& c) {
+  if (auto wrong = ExactArgs(c, 2, T("instance id and attachment id are required."))) {
+    return *wrong;
+  }
+  const std::string& instance = c.Args()[0];
+  const std::string& attachment = c.Args()[1];
+  return ConfirmAndDelete(
+      c,
+      {.question = T("This will delete Vdisk {{.VdiskID}} and cannot be undone. Continue?",
+                     {{"VdiskID", attachment}}),
+       .progress = T("Deleting Vdisk {{.VdiskID}} from instance {{.InstanceID}} under account "
+                     "{{.AccountName}} as user {{.Username}}...",
+                     Who({{"VdiskID", attachment}, {"InstanceID", instance}})),
+       .done = T("vdisk {{.VdiskID}} is deleted.", {{"VdiskID", attachment}})},
+      [&] {
+        return Client->DeleteInstancesInstanceIDVolumeAttachmentsID(
+            {.ID = attachment, .InstanceID = instance});
+      });
 }
 
 }  // namespace plugin::commands::zu::compute

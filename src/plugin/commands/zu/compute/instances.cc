@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "models/instance.h"
+#include "models/instance_initialization.h"
+#include "platform/base64/base64.h"
 #include "platform/json/record.h"
 #include "platform/text/number.h"
 #include "platform/text/printf.h"
@@ -25,6 +27,9 @@ using metadata::zu::kNetworkInterfaceFlag;
 using metadata::zu::kUserDataFlag;
 using metadata::zu::kZoneFlag;
 using models::Instance;
+using models::InstanceInitialization;
+using models::InstanceInitializationKeysItems0;
+using models::InstanceInitializationPassword;
 using utils::HumanizeDate;
 using utils::HumanizeIDHelper;
 using utils::HumanizeTolvaID;
@@ -117,6 +122,32 @@ void PrintInstance(utils::UI& ui, const Instance& in) {
   t.Add(l.Bandwidth, Itoa(in.Bandwidth));
   t.Add(l.ResourceGroup, HumanizeTolvaID(in.ResourceGroup, false));
   t.Print(ui);
+}
+
+constexpr Column<InstanceInitializationKeysItems0> kInitKeyColumns[] = {
+    {&Labels::ID, [](const InstanceInitializationKeysItems0& k) { return k.ID; }},
+    {&Labels::Name, [](const InstanceInitializationKeysItems0& k) { return k.Name; }},
+};
+
+constexpr Row<InstanceInitializationPassword> kInitPasswordRows[] = {
+    {&Labels::Password,
+     [](const InstanceInitializationPassword& p) {
+       return platform::base64::Encode(p.EncryptedPassword.bytes,
+                                       platform::base64::Alphabet::kUrlSafe);
+     }},
+    {&Labels::Key,
+     [](const InstanceInitializationPassword& p) {
+       return HumanizeTolvaID(p.EncryptionKey, false);
+     }},
+};
+
+// The keys under their own title, then the encrypted password; each only when the instance has it.
+void PrintInitialization(utils::UI& ui, const InstanceInitialization& init) {
+  if (init.Keys && !init.Keys->empty()) {
+    ui.Say(Labels::Get().Keys);
+    utils::PrintList(ui, kInitKeyColumns, init.Keys);
+  }
+  if (init.Password) utils::PrintDetail(ui, kInitPasswordRows, *init.Password);
 }
 
 }  // namespace
@@ -249,6 +280,17 @@ platform::Result<void> Instances::Delete(const platform::cli::Context& c) {
                      Who({{"InstanceID", id}})),
        .done = T("Instance {{.InstanceID}} is deleted.", {{"InstanceID", id}})},
       [&] { return Client->DeleteInstancesID({.ID = id}); });
+}
+
+platform::Result<void> Instances::GetInitParms(const platform::cli::Context& c) {
+  if (auto wrong = ExactArgs(c, 1, T("instance id is required"))) return *wrong;
+  const std::string& id = c.Args()[0];
+  Progress(c, T("Getting instance initialization values for {{.InstanceID}} under account "
+                "{{.AccountName}} as user {{.Username}}...",
+                Who({{"InstanceID", id}})));
+  auto init = Client->GetInstancesInstanceIDInitialization({.InstanceID = id});
+  if (!init) return Fail(init.error());
+  return Show(c, init->Payload, PrintInitialization);
 }
 
 }  // namespace plugin::commands::zu::compute

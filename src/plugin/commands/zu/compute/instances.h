@@ -28,6 +28,7 @@ class Instances : public utils::Handler<client::compute::ComputeClient> {
   Result Create(const Context& c);
   Result Set(const Context& c);
   Result Delete(const Context& c);
+  Result GetInitParms(const Context& c);  // no command reaches it
 
   // instance_actions
   Result Start(const Context& c);
@@ -46,6 +47,8 @@ class Instances : public utils::Handler<client::compute::ComputeClient> {
   Result ListInterfaces(const Context& c);
   Result GetInterface(const Context& c);
   Result InterfaceSet(const Context& c);
+  Result CreateInterface(const Context& c);  // no command reaches it
+  Result DeleteInterface(const Context& c);  // no command reaches it
 
   // instance_interface_floating_ips
   Result ListInterfaceFloatingIP(const Context& c);
@@ -57,6 +60,8 @@ class Instances : public utils::Handler<client::compute::ComputeClient> {
   Result ListVolAttachments(const Context& c);
   Result GetVolAttachment(const Context& c);
   Result VolAttachmentSet(const Context& c);
+  Result CreateVolAttachment(const Context& c);  // no command reaches it
+  Result DeleteVolAttachment(const Context& c);  // no command reaches it
 
  private:
   // The common body of the state commands: creates an action of type `action` on the instance,

@@ -33,12 +33,14 @@ struct Labels {
   std::string ID;
   std::string Image;
   std::string Key;
+  std::string Keys;
   std::string Length;
   std::string Memory;
   std::string Name;
   std::string OS;
   std::string OSVendor;
   std::string OSVersion;
+  std::string Password;
   std::string PrimaryAddress;
   std::string PrimaryIntf;
   std::string PrimaryV4;

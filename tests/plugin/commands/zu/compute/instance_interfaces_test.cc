@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plugin/commands/zu/command_run.h"
+#include "plugin/commands/zu/compute/unbound_run.h"
 
 namespace plugin::commands::zu::compute {
 namespace {
@@ -171,6 +172,73 @@ TEST_F(InstanceInterfacesTest, IDsTravelAsOneEscapedPathSegment) {
   EXPECT_EQ(Targets(),
             (std::vector<std::string>{"GET /v1/instances/a%2Fb%3Fx/network_interfaces/%252e%252e"
                                       "?version=2019-01-01"}));
+}
+
+class InterfaceCreateDeleteTest : public UnboundTest {};
+
+TEST_F(InterfaceCreateDeleteTest, CreateSendsTheArgumentsTheGroupAndOnlyTheOptionsGiven) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string want_body;
+  };
+  const std::string tail = R"("resource_group":{"id":"rg-guid"},)";
+  const Case cases[] = {
+      {"every option",
+       {"eth1", "i-1", "subnet-1", "100", "--ipv4", "10.0.0.9", "--ipv6", "fe80::1",
+        "--secondary-addresses", "10.0.0.10, 10.0.0.11", "--security-group-ids", "sg-1,sg-2"},
+       R"({"name":"eth1","port_speed":100,"primary_ipv4_address":"10.0.0.9",)"
+       R"("primary_ipv6_address":"fe80::1",)" +
+           tail +
+           R"("secondary_addresses":["10.0.0.10"," 10.0.0.11"],)"
+           R"("security_groups":[{"id":"sg-1"},{"id":"sg-2"}],"subnet":{"id":"subnet-1"}})"},
+      {"none",
+       {"eth1", "i-1", "subnet-1", "+100"},
+       R"({"name":"eth1","port_speed":100,)" + tail + R"("subnet":{"id":"subnet-1"}})"},
+  };
+  server.On("POST", "/v1/instances/i-1/network_interfaces").Reply(201, kFull);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = RunUnbound(&Instances::CreateInterface, c.args);
+    EXPECT_EQ(r.out, "Creating network interface eth1 for instance i-1 in resource group Default" +
+                         kAsUser + kFullDetail);
+    EXPECT_EQ(r.code, 0);
+    ASSERT_FALSE(server.Requests().empty());
+    EXPECT_EQ(Targets().back(), "POST /v1/instances/i-1/network_interfaces?version=2019-01-01");
+    EXPECT_EQ(server.Requests().back().body, c.want_body);
+  }
+  auto json = RunUnbound(&Instances::CreateInterface, {"eth1", "i-1", "subnet-1", "100", "--json"});
+  EXPECT_TRUE(json.out.starts_with("{\n    \"created_at\": \"2019-06-01T09:00:00.000Z\",\n"))
+      << json.out;
+}
+
+TEST_F(InterfaceCreateDeleteTest, CreateRefusesBeforeSendingAndReportsAPIErrors) {
+  ExpectUnboundRefusals(&Instances::CreateInterface,
+                        {{"eth1", "i-1", "subnet-1"}, {"eth1", "i-1", "subnet-1", "100", "x"}},
+                        "FAILED\nMissing required parameters, please check help.\n\n");
+  ExpectUnboundRefusals(&Instances::CreateInterface,
+                        {{"eth1", "i-1", "subnet-1", "fast"},
+                         {"eth1", "i-1", "subnet-1", "10.5"},
+                         {"eth1", "i-1", "subnet-1", ""},
+                         {"eth1", "i-1", "subnet-1", "1 00", "--json"}},
+                        "FAILED\nport speed should be a number in Mbps. eg: 100.\n\n");
+  server.On("POST", "/v1/instances/i-1/network_interfaces")
+      .Reply(400, R"({"errors":[{"message":"Subnet not found"}]})");
+  auto r = RunUnbound(&Instances::CreateInterface, {"eth1", "i-1", "subnet-1", "100", "--json"});
+  EXPECT_EQ(r.out, "FAILED\nSubnet not found\n\n\n");
+  EXPECT_EQ(r.code, 1);
+}
+
+TEST_F(InterfaceCreateDeleteTest, DeleteAsksWithTheIDAsTyped) {
+  ExpectConfirmedDelete(
+      &Instances::DeleteInterface,
+      {.args = {"i-1", "50%x"},
+       .target = "/v1/instances/i-1/network_interfaces/50%25x?version=2019-01-01",
+       .question = "This will delete network interface 50%x and cannot be undone. Continue?",
+       .progress = "Deleting network interface 50%x from instance i-1" + kAsUser,
+       .done = "Network interface 50%x is deleted."});
+  ExpectUnboundRefusals(&Instances::DeleteInterface, {{"i-1", "-f"}, {"i-1", "n-1", "x", "-f"}},
+                        "FAILED\ninstance id and interface id are required.\n\n");
 }
 
 }  // namespace

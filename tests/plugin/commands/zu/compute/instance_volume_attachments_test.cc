@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugin/commands/zu/command_run.h"
+#include "plugin/commands/zu/compute/unbound_run.h"
 
 namespace plugin::commands::zu::compute {
 namespace {
@@ -113,6 +114,43 @@ TEST_F(VolumeAttachmentsTest, FailuresEndTheCommand) {
       {{"instance-volume-attachment", "i-1", "va-1", "x"}, two},
       {{"instance-volume-attachment-update", "i-1", "--name", "x", "--json"}, two},
   });
+}
+
+class VolAttachmentCreateDeleteTest : public UnboundTest {};
+
+TEST_F(VolAttachmentCreateDeleteTest, CreateSendsTheNameAndTheVolumeAndShowsTheAttachment) {
+  server.On("POST", "/v1/instances/i-1/volume_attachments")
+      .Reply(201, kBoot)
+      .Reply(201, kBoot)
+      .Reply(400, R"({"errors":[{"message":"Volume is in use"}]})");
+  auto r = RunUnbound(&Instances::CreateVolAttachment, {"boot", "i-1", "vol-1"});
+  EXPECT_EQ(r.out, "Creating volume boot for instance i-1" + kAsUser + kBootDetail);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(
+      Targets(),
+      (std::vector<std::string>{"POST /v1/instances/i-1/volume_attachments?version=2019-01-01"}));
+  EXPECT_EQ(server.Requests().back().body, R"({"name":"boot","volume":{"id":"vol-1"}})");
+  auto json = RunUnbound(&Instances::CreateVolAttachment, {"boot", "i-1", "vol-1", "--json"});
+  EXPECT_TRUE(json.out.starts_with("{\n    \"created_at\": \"2019-06-01T09:00:00.000Z\",\n"))
+      << json.out;
+  auto in_use = RunUnbound(&Instances::CreateVolAttachment, {"boot", "i-1", "vol-1"});
+  EXPECT_EQ(in_use.out,
+            "Creating volume boot for instance i-1" + kAsUser + "FAILED\nVolume is in use\n\n\n");
+  EXPECT_EQ(in_use.code, 1);
+  ExpectUnboundRefusals(&Instances::CreateVolAttachment,
+                        {{"boot", "i-1"}, {"boot", "i-1", "vol-1", "x", "--json"}},
+                        "FAILED\nRequired parameters are missing, please see help.\n\n");
+}
+
+TEST_F(VolAttachmentCreateDeleteTest, DeleteAsksWithTheIDAsTyped) {
+  ExpectConfirmedDelete(&Instances::DeleteVolAttachment,
+                        {.args = {"i-1", "50%x"},
+                         .target = "/v1/instances/i-1/volume_attachments/50%25x?version=2019-01-01",
+                         .question = "This will delete Vdisk 50%x and cannot be undone. Continue?",
+                         .progress = "Deleting Vdisk 50%x from instance i-1" + kAsUser,
+                         .done = "vdisk 50%x is deleted."});
+  ExpectUnboundRefusals(&Instances::DeleteVolAttachment, {{"i-1", "-f"}, {"i-1", "va-1", "x"}},
+                        "FAILED\ninstance id and attachment id are required.\n\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin/commands/zu/command_run.h"
+#include "plugin/commands/zu/compute/unbound_run.h"
 #include "support/run.h"
 
 namespace plugin::commands::zu::compute {
@@ -350,6 +351,60 @@ TEST_F(InstancesTest, DeleteAsksWithTheIDAsTypedUnlessForced) {
   EXPECT_EQ(Targets(),
             (std::vector<std::string>{"DELETE /v1/instances/50%25x?version=2019-01-01",
                                       "DELETE /v1/instances/50%25x?version=2019-01-01"}));
+}
+
+// The keys and the password an instance was set up with; the password's bytes ("\xfb\xff\xbf"
+// and "A") need both URL-safe characters and padding.
+constexpr char kInit[] = R"({"keys":[{"id":"key-1","name":"laptop"},{"id":"key-22","name":"ci"}],)"
+                         R"("password":{"encrypted_password":"+/+/QQ==",)"
+                         R"("encryption_key":{"id":"key-1","name":"laptop"}}})";
+
+class InitParmsTest : public UnboundTest {};
+
+TEST_F(InitParmsTest, KeysUnderTheirTitleThenThePasswordInURLSafeBase64) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string want_tables;
+  };
+  const Case cases[] = {
+      {"keys and password", kInit,
+       "Keys\n"
+       "ID       Name   \n"
+       "key-1    laptop   \n"
+       "key-22   ci   \n"
+       "              \n"
+       "Password   -_-_QQ==   \n"
+       "Key        laptop(key-1)   \n"},
+      {"a password without its key", R"({"keys":[],"password":{"encrypted_password":"QQ=="}})",
+       "              \n"
+       "Password   QQ==   \n"
+       "Key        -   \n"},
+      {"neither", R"({"keys":null})", ""},
+  };
+  auto& route = server.On("GET", "/v1/instances/i-1/initialization");
+  for (const Case& c : cases) route.Reply(200, c.answer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = RunUnbound(&Instances::GetInitParms, {"i-1"});
+    EXPECT_EQ(r.out, "Getting instance initialization values for i-1" + kAsUser + c.want_tables);
+    EXPECT_EQ(r.code, 0);
+  }
+  EXPECT_EQ(Targets().back(), "GET /v1/instances/i-1/initialization?version=2019-01-01");
+}
+
+TEST_F(InitParmsTest, JSONIsTheRecordAndFailuresEndTheCommand) {
+  server.On("GET", "/v1/instances/i-1/initialization")
+      .Reply(200, kInit)
+      .Reply(404, R"({"errors":[{"message":"Instance not found"}]})");
+  auto json = RunUnbound(&Instances::GetInitParms, {"i-1", "--json"});
+  EXPECT_TRUE(json.out.starts_with("{\n    \"keys\": [\n")) << json.out;
+  EXPECT_NE(json.out.find("\"encrypted_password\": \"+/+/QQ==\""), std::string::npos) << json.out;
+  auto missing = RunUnbound(&Instances::GetInitParms, {"i-1", "--json"});
+  EXPECT_EQ(missing.out, "FAILED\nInstance not found\n\n\n");
+  EXPECT_EQ(missing.code, 1);
+  ExpectUnboundRefusals(&Instances::GetInitParms, {{}, {"i-1", "i-2"}},
+                        "FAILED\ninstance id is required\n\n");
 }
 
 }  // namespace
