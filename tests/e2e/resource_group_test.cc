@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/fake_server.h"
+#include "support/iam_client_secret.h"
 #include "support/run.h"
 
 namespace {
@@ -58,6 +60,40 @@ TEST(ResourceGroup, ALookupThatFailsShowsTheAnswerWithItsControlCharactersWritte
             "down\\x1b[31m.\n\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(api.Requests().empty());
+}
+
+// A build without the IAM client secret cannot refresh a token: both clients that meet a 401 say
+// why in one sentence, and nothing reaches the token service.
+TEST(ResourceGroup, ABuildWithoutTheClientSecretSaysSoWhenATokenExpires) {
+  if (!support::kBinaryIAMClientSecret.empty()) GTEST_SKIP() << "the binary has a client secret";
+  const std::string want =
+      "FAILED\n\nAuthentication failed. Unable to refresh auth token: This build has no IAM "
+      "client secret: the plug-in must be built with VELMORA_IAM_CLIENT_SECRET set. Try again "
+      "later.\n\n\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"resource manager", {"key-create", "k", "ssh-rsa AAAA", "--resource-group-name", "dev"}},
+      {"VPC API", {"keys"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::FakeServer rm, api, iam;
+    rm.On("GET", "/v1/resource_groups").Reply(401, "");
+    api.On("GET", "/v1/keys").Reply(401, "");
+    LoggedIn home(api, rm);
+    home.env["IAM_ENDPOINT"] = iam.URL();
+    support::WriteFile(home.path() / "cfg" / "config.json",
+                       R"({"IAMToken":"Bearer t","IAMRefreshToken":"r","CloudType":"public",)"
+                       R"("Region":"us-south","IAMEndpoint":")" +
+                           iam.URL() + R"(","Account":{"GUID":"acc1","Name":"A","Owner":"o"}})");
+    const auto r = home.Run(c.args);
+    EXPECT_EQ(r.out.substr(r.out.find("FAILED")), want);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(iam.Requests().empty());
+  }
 }
 
 }  // namespace

@@ -102,10 +102,11 @@ std::map<std::string, std::string> LinkFields(const std::string& refresh_token,
 platform::Result<IAMAuthRepository::TokenResponse> IAMAuthRepository::getToken(
     const TokenRequest& request) const {
   // The secret is the packager's to supply; without it no request can succeed, so none is sent.
+  // No full stop: the refresh failure is set inside a sentence that adds its own.
   if (config_.ClientSecret.empty()) {
     return platform::MakeError(
         i18n::T("This build has no IAM client secret: the plug-in must be built with {{.Setting}} "
-                "set.",
+                "set",
                 {{"Setting", std::string(kIAMClientSecretSetting)}}));
   }
   common::rest::Request form = common::rest::PostRequest(config_.TokenEndpoint);
