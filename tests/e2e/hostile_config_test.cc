@@ -122,7 +122,9 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
     EXPECT_TRUE(metadata.out.starts_with("{\"Name\":\"velmora-ng\""));
 
     EXPECT_EQ(Describe(file), before);
-    if (!bytes.empty()) EXPECT_TRUE(support::ReadFile(file) == bytes) << "changed";
+    if (!bytes.empty()) {
+      EXPECT_TRUE(support::ReadFile(file) == bytes) << "changed";
+    }
     EXPECT_EQ(Temporaries(dir), 0);
   }
 }

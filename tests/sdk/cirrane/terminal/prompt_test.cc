@@ -11,6 +11,9 @@
 #include "sdk/i18n/i18n.h"
 #include "support/fake_ui.h"
 
+// g++ 12 warns falsely about the members that designated initializers leave out.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 namespace sdk::cirrane::terminal {
 namespace {
 

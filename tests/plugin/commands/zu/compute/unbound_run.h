@@ -82,7 +82,9 @@ class UnboundTest : public support::CommandTest {
       EXPECT_EQ(outcome.out, c.want_out);
       EXPECT_EQ(outcome.code, c.want_code);
       EXPECT_EQ(server.Requests().size(), c.want_requests);
-      if (!server.Requests().empty()) EXPECT_EQ(Targets().back(), "DELETE " + d.target);
+      if (!server.Requests().empty()) {
+        EXPECT_EQ(Targets().back(), "DELETE " + d.target);
+      }
     }
   }
 
