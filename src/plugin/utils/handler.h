@@ -80,7 +80,9 @@ platform::Result<List> CollectPages(Fetch fetch, std::optional<List> Body::*item
     auto page = fetch(start);
     if (!page) return page.error();
     Body& body = page->Payload;
-    if (body.*items) {
+    if (body.*items && all.empty()) {
+      all = std::move(*(body.*items));  // a single page's list is taken whole, not record by record
+    } else if (body.*items) {
       for (auto& record : *(body.*items)) all.push_back(std::move(record));
     }
     start = GetNext(body.Next);
