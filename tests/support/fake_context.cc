@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "sdk/plugin/plugin_config.h"
+#include "support/run.h"
 
 namespace support {
 namespace {
@@ -29,10 +30,7 @@ class MemoryPersistor : public sdk::cirrane::configuration::Persistor {
 // In-process runs that name no fake of their own reach a refusing loopback port, never the
 // regional host that the fake context's region would give.
 const bool kEndpointsStayLocal = [] {
-  for (const char* name :
-       {"NIMBREL_VX_NG_API_ENDPOINT", "RESOURCE_MANAGER_ENDPOINT", "IAM_ENDPOINT"}) {
-    setenv(name, "http://127.0.0.1:1", 0);
-  }
+  for (const char* name : kServiceEndpointVariables) setenv(name, kNowhere, 0);
   return true;
 }();
 

@@ -137,19 +137,12 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-namespace {
-constexpr char kNowhere[] = "http://127.0.0.1:1";
-}  // namespace
-
 TempHome::TempHome() {
   env = {
       {"HOME", path().string()}, {"NIMBREL_HOME", path().string()}, {"PATH", "/usr/bin:/bin"},
       {"LANG", "en_US.UTF-8"},   {"NIMBREL_COLOR", "false"},
-      // Every service a run could reach is a refusing port on this machine unless a test puts
-      // its fake there, so no run ever looks up or reaches another host.
-      {"NIMBREL_VX_NG_API_ENDPOINT", kNowhere}, {"RESOURCE_MANAGER_ENDPOINT", kNowhere},
-      {"IAM_ENDPOINT", kNowhere},
   };
+  for (const char* name : kServiceEndpointVariables) env[name] = kNowhere;
 }
 
 RunResult TempHome::Run(std::vector<std::string> args, std::string input) const {

@@ -41,6 +41,13 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The variables that name every service a run could reach, and the refusing port on this machine
+// that they name unless a test puts its fake there, so that no run looks up or reaches another
+// host.
+inline constexpr const char* kServiceEndpointVariables[] = {
+    "NIMBREL_VX_NG_API_ENDPOINT", "RESOURCE_MANAGER_ENDPOINT", "IAM_ENDPOINT"};
+inline constexpr char kNowhere[] = "http://127.0.0.1:1";
+
 // A temporary home for one run: HOME and NIMBREL_HOME point at it; colours off, locale en_US,
 // no trace, no terminal, and the API, resource manager and IAM endpoints on a refusing loopback
 // port. Tests add or change variables in `env` before running.
