@@ -74,7 +74,7 @@ platform::Error FailGotError(const platform::Error& error, UI& ui) {
 platform::Result<void> PromptDelete(const platform::cli::Context& c, std::string_view prompt,
                                     UI& ui) {
   // By value, not by presence: "--force=false" asks.
-  if (c.Bool("f")) return {};
+  if (c.Bool(metadata::zu::kForceFlag)) return {};
   // The question is data: an ID holding "%" must not be read as a directive.
   platform::Result<bool> yes = ui.Confirm("%s", prompt);
   if (!yes) return FailGotError(yes.error(), ui);

@@ -19,7 +19,7 @@ using utils::Booltoa;
 using utils::HumanizeDate;
 using utils::HumanizeTolvaID;
 
-// The catalogue declares neither name for these commands, so from the command line they read
+// The catalogue does not declare this name for vpc-create, so from the command line it reads
 // empty and not set.
 constexpr std::string_view kDefaultNetworkACLIDFlag = "default-network-acl-id";
 
