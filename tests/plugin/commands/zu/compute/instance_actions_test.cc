@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/command.h"
 #include "plugin/commands/zu/command_run.h"
-#include "plugin/commands/zu/compute/instances.h"
-#include "plugin/metadata/metadata.h"
+#include "plugin/commands/zu/compute/unbound_run.h"
 #include "support/fake_ui.h"
 
 namespace plugin::commands::zu::compute {
@@ -114,22 +112,16 @@ TEST_F(InstanceActionsTest, ADeclinedStopSaysAbortedInTheFailureColour) {
   EXPECT_EQ(r.code, 2);
 }
 
+class ResetTest : public UnboundTest {};
+
 // No command line reaches reset; it is the same state command with its own word.
-TEST_F(InstanceActionsTest, ResetAsksAndSendsItsWord) {
+TEST_F(ResetTest, AsksAndSendsItsWord) {
   server.On("POST", "/v1/instances/i1/actions").Reply(201, kStop);
-  platform::cli::Command reboot;
-  for (const platform::cli::Command& command : metadata::Commands()) {
-    if (command.name == "instance-reboot") reboot = command;
-  }
   for (const char* answer : {"n\n", "y\n"}) {
-    auto line = platform::cli::ParseCommandLine(reboot, {"i1", "--json"});
-    ASSERT_TRUE(line);
-    support::FakeUi ui(answer);
-    Instances handler(ui.ui(), *context);
-    auto done = handler.Reset(*line);
-    EXPECT_TRUE(ui.out().starts_with(std::string("reset server instance: i1?> ") + answer))
-        << ui.out();
-    EXPECT_EQ(done ? 0 : done.error().exit_code, answer[0] == 'n' ? 2 : 0);
+    SCOPED_TRACE(answer);
+    auto r = RunUnbound(&Instances::Reset, {"i1", "--json"}, answer);
+    EXPECT_TRUE(r.out.starts_with(std::string("reset server instance: i1?> ") + answer)) << r.out;
+    EXPECT_EQ(r.code, answer[0] == 'n' ? 2 : 0);
   }
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].body, R"({"type":"reset"})");

@@ -128,43 +128,28 @@ TEST_F(InterfaceFloatingIPsTest, TheDetailsTargetRowsByKindOfTarget) {
 }
 
 TEST_F(InterfaceFloatingIPsTest, RemoveAsksUnlessForcedAndTellsTheOutcome) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> flags;
-    std::string input;
-    std::string want_out, want_err;
-    int want_code;
+  const std::vector<std::string> remove = {"instance-network-interface-floating-ip-remove", "i-1",
+                                           "nic-1", "1.2.3.4"};
+  auto with = [&](const char* flag) {
+    std::vector<std::string> args = remove;
+    args.push_back(flag);
+    return args;
   };
   const std::string asked = "This will delete floatingip 1.2.3.4 and cannot be undone. Continue?> ";
-  const std::string removed = "Deleting floatingip 1.2.3.4 from instance i-1" + kAsUser +
-                              "OK\nFloatingip 1.2.3.4 is deleted.\n";
-  const Case cases[] = {
-      {"declined", {}, "n\n", asked + "n\nAborted.\n", "", 0},
-      {"no answer at all", {}, "", asked, "Could not read from input: EOF\n", 1},
-      {"confirmed", {}, "y\n", asked + "y\n" + removed, "", 0},
-      {"forced", {"-f"}, "", removed, "", 0},
-      {"forced, then refused by the API",
-       {"--force"},
-       "",
-       "Deleting floatingip 1.2.3.4 from instance i-1" + kAsUser +
-           "FAILED\nFloating IP not bound\n\n\n",
-       "",
-       1},
-  };
+  const std::string deleting = "Deleting floatingip 1.2.3.4 from instance i-1" + kAsUser;
+  const std::string removed = deleting + "OK\nFloatingip 1.2.3.4 is deleted.\n";
   server.On("DELETE", kIP)
       .Reply(204)
       .Reply(204)
       .Reply(400, R"({"errors":[{"message":"Floating IP not bound"}]})");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"instance-network-interface-floating-ip-remove", "i-1",
-                                     "nic-1", "1.2.3.4"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    auto r = Run(args, c.input);
-    EXPECT_EQ(r.out, c.want_out);
-    EXPECT_EQ(r.err, c.want_err);
-    EXPECT_EQ(r.code, c.want_code);
-  }
+  ExpectRuns({
+      {"declined", remove, "n\n", asked + "n\nAborted.\n"},
+      {"no answer at all", remove, "", asked, 1, "Could not read from input: EOF\n"},
+      {"confirmed", remove, "y\n", asked + "y\n" + removed},
+      {"forced", with("-f"), "", removed},
+      {"forced, then refused by the API", with("--force"), "",
+       deleting + "FAILED\nFloating IP not bound\n\n\n", 1},
+  });
   const std::string sent = "DELETE " + kIP + "?version=2019-01-01";
   EXPECT_EQ(Targets(), (std::vector<std::string>{sent, sent, sent}));
 }

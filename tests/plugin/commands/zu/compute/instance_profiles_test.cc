@@ -47,13 +47,10 @@ TEST_F(InstanceProfilesTest, AProfileIsTwoRowsNameFirst) {
   auto missing = Run({"instance-profile", "bc1-2x8", "--json"});
   EXPECT_EQ(missing.out, "FAILED\nno such profile\n\n\n");
   EXPECT_EQ(missing.code, 1);
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {"instance-profile"}, {"instance-profile", "a", "b"}}) {
-    auto refused = Run(wrong);
-    EXPECT_EQ(refused.out, "FAILED\nprofile name is required.\n\n");
-    EXPECT_EQ(refused.code, 1);
-  }
-  EXPECT_EQ(server.Requests().size(), 2u);
+  ExpectRefusals({
+      {{"instance-profile"}, "FAILED\nprofile name is required.\n\n"},
+      {{"instance-profile", "a", "b"}, "FAILED\nprofile name is required.\n\n"},
+  });
 }
 
 }  // namespace

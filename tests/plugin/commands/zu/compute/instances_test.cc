@@ -310,15 +310,12 @@ TEST_F(InstancesTest, UpdateSendsOnlyWhatIsGivenAndNeedsSomething) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(server.Requests().back().body, c.want_body);
   }
-  const std::size_t sent = server.Requests().size();
-  for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
-           {"instance-update", "i-1"}, {"instance-update", "i-1", "--bandwidth", "0"}}) {
-    auto r = Run(refused);
-    EXPECT_EQ(r.out, "FAILED\nPlease pass at least one of the flags.\n\n");
-    EXPECT_EQ(r.code, 1);
-  }
-  EXPECT_EQ(Run({"instance-update", "--name", "n"}).out, "FAILED\ninstance id is required.\n\n");
-  EXPECT_EQ(server.Requests().size(), sent);
+  const std::string nothing = "FAILED\nPlease pass at least one of the flags.\n\n";
+  ExpectRefusals({
+      {{"instance-update", "i-1"}, nothing},
+      {{"instance-update", "i-1", "--bandwidth", "0"}, nothing},
+      {{"instance-update", "--name", "n"}, "FAILED\ninstance id is required.\n\n"},
+  });
 }
 
 TEST_F(InstancesTest, DeleteAsksWithTheIDAsTypedUnlessForced) {
