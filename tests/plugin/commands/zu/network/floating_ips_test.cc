@@ -47,7 +47,7 @@ TEST_F(FloatingIPsTest, TheListShowsTheTargetShortItsTypeAndTheGroupLong) {
                       R"(],"next":{"href":"/v1/floating_ips?start=p2"}})")
       .Reply(200, std::string(R"({"floating_ips":[)") + kUnbound + "]}")
       .Reply(500, R"({"errors":[{"message":"boom"}]})");
-  Check({
+  ExpectRuns({
       {"two pages",
        {"floating-ips"},
        "",
@@ -59,15 +59,13 @@ TEST_F(FloatingIPsTest, TheListShowsTheTargetShortItsTypeAndTheGroupLong) {
            "fip-2   169.1.2.4   gw      pgw(gw-12345-.)    gw                a long while ago   "
            "available   -            -   \n"
            "fip-3   169.1.2.5   spare   -                  -                 a long while ago   "
-           "pending     -            -   \n",
-       "",
-       0},
+           "pending     -            -   \n"},
       {"an API error",
        {"floating-ips"},
        "",
        "Listing floating IPs" + kAsUser + "FAILED\nboom\n\n\n",
-       "FAILED\nFailed to list floating IPs.\n\n",
-       1},
+       1,
+       "FAILED\nFailed to list floating IPs.\n\n"},
   });
   EXPECT_EQ(Targets(), (std::vector<std::string>{"GET /v1/floating_ips?version=2019-01-01",
                                                  "GET /v1/floating_ips?start=p2&version=2019-01-01",
@@ -80,13 +78,11 @@ TEST_F(FloatingIPsTest, TheDetailHasATargetIPRowOnlyWithATarget) {
   server.On("GET", "/v1/floating_ips/fip-3").Reply(200, kUnbound);
   server.On("GET", "/v1/floating_ips/gone").Reply(404, R"({"errors":[{"message":"no ip"}]})");
   const std::string header = "                    \n";
-  Check({
+  ExpectRuns({
       {"an interface",
        {"floating-ip", "fip-1"},
        "",
-       "Getting floating IP fip-1" + kAsUser + kInterfaceDetail,
-       "",
-       0},
+       "Getting floating IP fip-1" + kAsUser + kInterfaceDetail},
       {"a gateway",
        {"floating-ip", "fip-2"},
        "",
@@ -100,9 +96,7 @@ TEST_F(FloatingIPsTest, TheDetailHasATargetIPRowOnlyWithATarget) {
            "Created          a long while ago   \n"
            "Status           available   \n"
            "Zone             -   \n"
-           "Resource Group   -   \n",
-       "",
-       0},
+           "Resource Group   -   \n"},
       {"no target",
        {"floating-ip", "fip-3"},
        "",
@@ -115,15 +109,13 @@ TEST_F(FloatingIPsTest, TheDetailHasATargetIPRowOnlyWithATarget) {
            "Created          a long while ago   \n"
            "Status           pending   \n"
            "Zone             -   \n"
-           "Resource Group   -   \n",
-       "",
-       0},
+           "Resource Group   -   \n"},
       {"not found",
        {"floating-ip", "gone", "--json"},
        "",
        "FAILED\nno ip\n\n\n",
-       "FAILED\nFailed to get floating IP.\n\n",
-       1},
+       1,
+       "FAILED\nFailed to get floating IP.\n\n"},
   });
 }
 
@@ -157,41 +149,36 @@ TEST_F(FloatingIPsTest, ReserveNeedsAZoneOrAnInterfaceAndSendsTheFlagsGiven) {
       .Reply(400, R"({"errors":[{"message":"no address left"}]})");
   const std::string created =
       "Creating floating IP web in resource group Default" + kAsUser + kInterfaceDetail;
-  Check({
+  ExpectRuns({
       {"neither",
        {"floating-ip-reserve", "web"},
        "",
        "FAILED\nOne of these flags is required: zone, nic-id\n\n",
-       "",
        1},
       {"both, under --json too",
        {"floating-ip-reserve", "web", "--zone", "z", "--nic-id", "n", "--json"},
        "",
        "FAILED\nOnly one of these flags can be used :zone, nic-id\n\n",
-       "",
        1},
       {"no name",
        {"floating-ip-reserve", "--zone", "z"},
        "",
        "FAILED\nfloating IP name is required\n\n",
-       "",
        1},
-      {"in a zone", {"floating-ip-reserve", "web", "--zone", "us-south-1"}, "", created, "", 0},
-      {"on an interface", {"floating-ip-reserve", "web", "--nic-id", "nic-1"}, "", created, "", 0},
+      {"in a zone", {"floating-ip-reserve", "web", "--zone", "us-south-1"}, "", created},
+      {"on an interface", {"floating-ip-reserve", "web", "--nic-id", "nic-1"}, "", created},
       {"an empty zone beside an interface",
        {"floating-ip-reserve", "web", "--zone", "", "--nic-id", "nic-1", "--resource-group-id",
         "rg-9"},
        "",
-       "Creating floating IP web in resource group rg-9" + kAsUser + kInterfaceDetail,
-       "",
-       0},
+       "Creating floating IP web in resource group rg-9" + kAsUser + kInterfaceDetail},
       {"refused by the API",
        {"floating-ip-reserve", "web", "--zone", "us-south-1"},
        "",
        "Creating floating IP web in resource group Default" + kAsUser +
            "FAILED\nno address left\n\n\n",
-       "FAILED\nFailed to create floating IP.\n\n",
-       1},
+       1,
+       "FAILED\nFailed to create floating IP.\n\n"},
   });
   EXPECT_EQ(
       Bodies(),
@@ -210,34 +197,27 @@ TEST_F(FloatingIPsTest, UpdateSendsTheNameAndTheInterfaceItIsGiven) {
       .Reply(200, kInterface)
       .Reply(404, R"({"errors":[{"message":"no ip"}]})");
   const std::string updated = "Updating floating IP fip-1" + kAsUser + kInterfaceDetail;
-  Check({
+  ExpectRuns({
       {"neither",
        {"floating-ip-update", "fip-1", "--name", ""},
        "",
        "FAILED\nPlease pass at least one of the flags\n\n",
-       "",
        1},
       {"no ID",
        {"floating-ip-update", "--name", "web"},
        "",
        "FAILED\nfloating IP ID is required\n\n",
-       "",
        1},
-      {"an interface", {"floating-ip-update", "fip-1", "--nic-id", "nic-1"}, "", updated, "", 0},
-      {"a name", {"floating-ip-update", "fip-1", "--name", "web"}, "", updated, "", 0},
+      {"an interface", {"floating-ip-update", "fip-1", "--nic-id", "nic-1"}, "", updated},
+      {"a name", {"floating-ip-update", "fip-1", "--name", "web"}, "", updated},
       // Both in one request, rather than the interface dropped while success is reported.
-      {"both",
-       {"floating-ip-update", "fip-1", "--name", "web", "--nic-id", "nic-1"},
-       "",
-       updated,
-       "",
-       0},
+      {"both", {"floating-ip-update", "fip-1", "--name", "web", "--nic-id", "nic-1"}, "", updated},
       {"not found",
        {"floating-ip-update", "fip-1", "--name", "web", "--json"},
        "",
        "FAILED\nno ip\n\n\n",
-       "FAILED\nFailed to update floating IP.\n\n",
-       1},
+       1,
+       "FAILED\nFailed to update floating IP.\n\n"},
   });
   EXPECT_EQ(Bodies(), (std::vector<std::string>{
                           R"({"target":{"id":"nic-1"}})",
@@ -252,21 +232,19 @@ TEST_F(FloatingIPsTest, ReleaseAsksUnlessForcedAndTellsTheOutcome) {
       .Reply(204, "not JSON at all")
       .Reply(404, R"({"errors":[{"message":"no ip"}]})");
   const std::string asked = "This will delete Floating IP fip-1 and cannot be undone. Continue?> ";
-  Check({
-      {"no ID", {"floating-ip-release"}, "", "FAILED\nfloating IP ID is required\n\n", "", 1},
-      {"declined", {"floating-ip-release", "fip-1"}, "N\n", asked + "N\nAborted.\n", "", 0},
+  ExpectRuns({
+      {"no ID", {"floating-ip-release"}, "", "FAILED\nfloating IP ID is required\n\n", 1},
+      {"declined", {"floating-ip-release", "fip-1"}, "N\n", asked + "N\nAborted.\n"},
       {"a 204 whatever its body",
        {"floating-ip-release", "fip-1"},
        "yes\n",
-       asked + "yes\nDeleting floating IP fip-1" + kAsUser + "OK\nFloating IP fip-1 is deleted.\n",
-       "",
-       0},
+       asked + "yes\nDeleting floating IP fip-1" + kAsUser + "OK\nFloating IP fip-1 is deleted.\n"},
       {"not found",
        {"floating-ip-release", "fip-1", "-f"},
        "",
        "Deleting floating IP fip-1" + kAsUser + "FAILED\nno ip\n\n\n",
-       "FAILED\nFailed to delete floating IP.\n\n",
-       1},
+       1,
+       "FAILED\nFailed to delete floating IP.\n\n"},
   });
   EXPECT_EQ(server.Requests().size(), 2u);
 }

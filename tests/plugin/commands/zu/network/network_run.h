@@ -1,5 +1,5 @@
-// What the network handler tests share: whole runs checked by tables of cases, and runs of one
-// handler method over a command line that declares names the catalogue leaves out.
+// What the network handler tests share beyond whole runs: runs of one handler method over a
+// command line that declares names the catalogue leaves out, and the bodies sent.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,28 +13,8 @@
 
 namespace plugin::commands::zu::network {
 
-// One run of the dispatch and what it must print and end with.
-struct RunCase {
-  std::string name;
-  std::vector<std::string> args;
-  std::string input;  // the answers to the prompts
-  std::string want_out;
-  std::string want_err;
-  int want_code = 0;
-};
-
 class NetworkTest : public support::CommandTest {
  protected:
-  void Check(const std::vector<RunCase>& cases) {
-    for (const RunCase& c : cases) {
-      SCOPED_TRACE(c.name);
-      support::CommandOutcome got = Run(c.args, c.input);
-      EXPECT_EQ(got.out, c.want_out);
-      EXPECT_EQ(got.err, c.want_err);
-      EXPECT_EQ(got.code, c.want_code);
-    }
-  }
-
   // Runs `method` of a fresh handler on `args` parsed against `flags` (all text flags, with
   // "json" as a bool). The standard output is left in `out`.
   template <class H>

@@ -51,7 +51,7 @@ TEST_F(SubnetsTest, TheListShowsBothBlocksTheAddressCountsAndShortReferences) {
   server.On("GET", "/v1/subnets")
       .Reply(200, std::string(R"({"subnets":[)") + kFull + "," + kIPv4Only + "," + kNoBlock + "]}")
       .Reply(500, R"({"errors":[{"message":"boom"}]})");
-  Check({
+  ExpectRuns({
       {"three subnets",
        {"subnets", "ignored"},
        "",
@@ -65,15 +65,13 @@ TEST_F(SubnetsTest, TheListShowsBothBlocksTheAddressCountsAndShortReferences) {
            "sub-2   a      ipv4   10.0.1.0/24             0/0         -                 "
            "-                a long while ago   pending     -                 -            -   \n"
            "sub-3   c      ipv6                           0/0         -                 "
-           "-                a long while ago               -                 -            -   \n",
-       "",
-       0},
+           "-                a long while ago               -                 -            -   \n"},
       {"an API error",
        {"subnets", "--json"},
        "",
        "FAILED\nboom\n\n\n",
-       "FAILED\nFailed to list subnets.\n\n",
-       1},
+       1,
+       "FAILED\nFailed to list subnets.\n\n"},
   });
 }
 
@@ -81,8 +79,8 @@ TEST_F(SubnetsTest, TheDetailLeavesOutTheIPv6AndGatewayRowsItHasNoValueFor) {
   server.On("GET", "/v1/subnets/sub-1").Reply(200, kFull);
   server.On("GET", "/v1/subnets/sub-3").Reply(200, kNoBlock);
   server.On("GET", "/v1/subnets/gone").Reply(404, R"({"errors":[{"message":"no subnet"}]})");
-  Check({
-      {"every row", {"subnet", "sub-1"}, "", "Getting Subnet sub-1" + kAsUser + kFullDetail, "", 0},
+  ExpectRuns({
+      {"every row", {"subnet", "sub-1"}, "", "Getting Subnet sub-1" + kAsUser + kFullDetail},
       {"no blocks, parts or gateway",
        {"subnet", "sub-3"},
        "",
@@ -99,16 +97,13 @@ TEST_F(SubnetsTest, TheDetailLeavesOutTheIPv6AndGatewayRowsItHasNoValueFor) {
            "Status              \n"
            "Zone             -   \n"
            "VPC              -   \n"
-           "Resource Group   -   \n",
-       "",
-       0},
+           "Resource Group   -   \n"},
       {"not found, without a Failed line",
        {"subnet", "gone"},
        "",
        "Getting Subnet gone" + kAsUser + "FAILED\nno subnet\n\n\n",
-       "",
        1},
-      {"no argument", {"subnet"}, "", "FAILED\nsubnet id is required\n\n", "", 1},
+      {"no argument", {"subnet"}, "", "FAILED\nsubnet id is required\n\n", 1},
   });
 }
 
@@ -126,38 +121,32 @@ TEST_F(SubnetsTest, CreateChecksItsArgumentsThenTheBlockThenTheGroup) {
   server.On("POST", "/v1/subnets")
       .Reply(201, kFull)
       .Reply(400, R"({"errors":[{"message":"bad block"}]})");
-  Check({
+  ExpectRuns({
       {"two arguments, before the block is looked at",
        {"subnet-create", "s1", "vpc-1"},
        "",
        "FAILED\nMissing parameters, please check command help\n\n",
-       "",
        1},
       {"no block",
        {"subnet-create", "s1", "vpc-1", "z1", "--json"},
        "",
        "FAILED\n--ipv4-cidr-block is required\n\n",
-       "",
        1},
       {"both group flags",
        {"subnet-create", "s1", "vpc-1", "z1", "--ipv4-cidr-block", "10.0.0.0/24",
         "--resource-group-id", "a", "--resource-group-name", "b"},
        "",
        "FAILED\nOnly need to specify either '--resource-group-name' or '--resource-group-id'\n\n",
-       "",
        1},
       {"created",
        {"subnet-create", "s1", "vpc-1", "z1", "--ipv4-cidr-block", "10.0.0.0/24",
         "--resource-group-id", "rg-9"},
        "",
-       "Creating Subnet s1 in resource group rg-9" + kAsUser + kFullDetail,
-       "",
-       0},
+       "Creating Subnet s1 in resource group rg-9" + kAsUser + kFullDetail},
       {"refused by the API, without a Failed line",
        {"subnet-create", "s1", "vpc-1", "z1", "--ipv4-cidr-block", "fd00::/64"},
        "",
        "Creating Subnet s1 in resource group Default" + kAsUser + "FAILED\nbad block\n\n\n",
-       "",
        1},
   });
   EXPECT_EQ(Bodies(),
@@ -175,31 +164,25 @@ TEST_F(SubnetsTest, UpdateAndDelete) {
       .Reply(204)
       .Reply(400, R"({"errors":[{"message":"subnet in use"}]})");
   const std::string asked = "This will delete Subnet sub-1 and cannot be undone. Continue?> ";
-  Check({
+  ExpectRuns({
       {"update without a flag",
        {"subnet-update", "sub-1"},
        "",
        "FAILED\nPlease pass at least one of the flags\n\n",
-       "",
        1},
       {"renamed",
        {"subnet-update", "sub-1", "--name", "web"},
        "",
-       "Updating Subnet sub-1" + kAsUser + kFullDetail,
-       "",
-       0},
-      {"delete declined", {"subnet-delete", "sub-1"}, "no\n", asked + "no\nAborted.\n", "", 0},
+       "Updating Subnet sub-1" + kAsUser + kFullDetail},
+      {"delete declined", {"subnet-delete", "sub-1"}, "no\n", asked + "no\nAborted.\n"},
       {"delete forced",
        {"subnet-delete", "--force", "sub-1"},
        "",
-       "Deleting Subnet sub-1" + kAsUser + "OK\nSubnet sub-1 is deleted.\n",
-       "",
-       0},
+       "Deleting Subnet sub-1" + kAsUser + "OK\nSubnet sub-1 is deleted.\n"},
       {"delete refused, without a Failed line",
        {"subnet-delete", "sub-1", "-f"},
        "",
        "Deleting Subnet sub-1" + kAsUser + "FAILED\nsubnet in use\n\n\n",
-       "",
        1},
   });
   EXPECT_EQ(Targets(), (std::vector<std::string>{"PATCH /v1/subnets/sub-1?version=2019-01-01",
