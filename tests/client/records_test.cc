@@ -1,6 +1,6 @@
 // The records the API clients declare themselves: keys in ascending order, the list envelopes
-// as realistic answers read and written back byte for byte, and the readings the Parts single
-// out.
+// as realistic answers read and written back byte for byte, and the readings that are easy
+// to get wrong.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -18,44 +18,44 @@ constexpr char kAccountGUID[] = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
 
 // ---- Instances and their parts ----
 
-struct NicSpec {
+struct NicSeed {
   std::string id, name, address, subnet_id, subnet_name;
   std::vector<std::string> floating_ips;  // addresses bound to it
 };
 
-struct VolumeSpec {
+struct VolumeSeed {
   std::string id, name;
   bool boot;
 };
 
-struct InstanceSpec {
+struct InstanceSeed {
   std::string id, name, status, profile, zone;
   std::int64_t age, cores, memory, bandwidth;
-  std::vector<NicSpec> nics;  // the first is the primary
-  std::vector<VolumeSpec> volumes;
+  std::vector<NicSeed> nics;  // the first is the primary
+  std::vector<VolumeSeed> volumes;
   std::vector<std::pair<std::string, std::int64_t>> actions;  // type, age
 };
 
-// The instance record of a spec, with its references to its parts.
-models::Instance InstanceOf(const State& s, const InstanceSpec& spec) {
-  const std::string self = "/instances/" + spec.id;
+// The instance record of a seed, with its references to its parts.
+models::Instance InstanceOf(const State& s, const InstanceSeed& seed) {
+  const std::string self = "/instances/" + seed.id;
   models::Instance i{
-      .Bandwidth = spec.bandwidth,
-      .CPU = models::InstanceCPU{.Architecture = "amd64", .Cores = spec.cores, .Frequency = 2000},
-      .ID = spec.id,
+      .Bandwidth = seed.bandwidth,
+      .CPU = models::InstanceCPU{.Architecture = "amd64", .Cores = seed.cores, .Frequency = 2000},
+      .ID = seed.id,
       .Image = Ref(s, "image", "/images", sample::kImageID, "debian-12-amd64"),
-      .Memory = spec.memory,
-      .Name = spec.name,
-      .Profile = ResourceReference{.Crn = Crn("instance-profile", spec.profile),
-                                   .Href = s.Href("/instance/profiles/" + spec.profile),
-                                   .Name = spec.profile},
+      .Memory = seed.memory,
+      .Name = seed.name,
+      .Profile = ResourceReference{.Crn = Crn("instance-profile", seed.profile),
+                                   .Href = s.Href("/instance/profiles/" + seed.profile),
+                                   .Name = seed.profile},
       .ResourceGroup = Group(),
-      .Status = spec.status,
+      .Status = seed.status,
       .Vpc = Ref(s, "vpc", "/vpcs", sample::kVpcID, "web-vpc"),
-      .Zone = Zone(s, spec.zone)};
-  Stamp(s, i, "instance", "/instances", spec.age);
+      .Zone = Zone(s, seed.zone)};
+  Stamp(s, i, "instance", "/instances", seed.age);
   auto& nics = i.NetworkInterfaces.emplace();
-  for (const NicSpec& nic : spec.nics) {
+  for (const NicSeed& nic : seed.nics) {
     models::NetworkInterfaceReference ref;
     static_cast<ResourceReference&>(ref) =
         Ref(s, "network-interface", self + "/network_interfaces", nic.id, nic.name);
@@ -64,7 +64,7 @@ models::Instance InstanceOf(const State& s, const InstanceSpec& spec) {
     nics.push_back(ref);
   }
   auto& volumes = i.VolumeAttachments.emplace();
-  for (const VolumeSpec& volume : spec.volumes) {
+  for (const VolumeSeed& volume : seed.volumes) {
     models::VolumeAttachmentReference ref;
     static_cast<ResourceReference&>(ref) =
         Ref(s, "volume-attachment", self + "/volume_attachments", volume.id, volume.name);
@@ -106,12 +106,12 @@ Records<models::FloatingIP>& AddBoundIPs(State& s, const std::string& nic_path,
 
 // The collections under one instance: its actions, network interfaces with their floating IPs,
 // and volume attachments. What a request makes there is done at once.
-void AddInstanceParts(State& s, const InstanceSpec& spec, Records<models::Instance>& instances,
+void AddInstanceParts(State& s, const InstanceSeed& seed, Records<models::Instance>& instances,
                       Records<models::FloatingIP>& floating_ips) {
-  const std::string self = "/instances/" + spec.id;
+  const std::string self = "/instances/" + seed.id;
 
   auto action_hooks = Making<models::InstanceAction>(s, "action", self + "/actions");
-  action_hooks.make = [&instances, id = spec.id,
+  action_hooks.make = [&instances, id = seed.id,
                        make = action_hooks.make](models::InstanceAction& a) {
     make(a);
     a.StartedAt = a.CompletedAt = a.CreatedAt;
@@ -122,7 +122,7 @@ void AddInstanceParts(State& s, const InstanceSpec& spec, Records<models::Instan
   auto& actions =
       s.Add<models::InstanceAction>(self + "/actions", "action", "actions", Listing::kPaged,
                                     &models::InstanceAction::ID, std::move(action_hooks));
-  for (const auto& [type, age] : spec.actions) {
+  for (const auto& [type, age] : seed.actions) {
     models::InstanceAction a{
         .ID = Uuid(0xac710000, actions.items().size() + 1), .Status = "completed", .Type = type};
     Stamp(s, a, "action", self + "/actions", age);
@@ -146,21 +146,21 @@ void AddInstanceParts(State& s, const InstanceSpec& spec, Records<models::Instan
   auto& nics = s.Add<models::InstanceNetworkInterface>(
       nics_path, "network interface", "network_interfaces", Listing::kWhole,
       &models::InstanceNetworkInterface::ID, std::move(nic_hooks));
-  for (const NicSpec& spec_nic : spec.nics) {
-    const bool primary = &spec_nic == &spec.nics.front();
+  for (const NicSeed& seed_nic : seed.nics) {
+    const bool primary = &seed_nic == &seed.nics.front();
     models::InstanceNetworkInterface n{
-        .ID = spec_nic.id,
-        .Name = spec_nic.name,
+        .ID = seed_nic.id,
+        .Name = seed_nic.name,
         .PortSpeed = 1000,
-        .PrimaryIPV4Address = spec_nic.address,
+        .PrimaryIPV4Address = seed_nic.address,
         .SecurityGroups = std::vector<std::optional<ResourceReference>>{Ref(
             s, "security-group", "/security_groups", Uuid(0x5ec00000, 1), "web-vpc-default")},
         .Status = "available",
-        .Subnet = Ref(s, "subnet", "/subnets", spec_nic.subnet_id, spec_nic.subnet_name),
+        .Subnet = Ref(s, "subnet", "/subnets", seed_nic.subnet_id, seed_nic.subnet_name),
         .Type = primary ? "primary" : "secondary"};
-    Stamp(s, n, "network-interface", nics_path, spec.age);
+    Stamp(s, n, "network-interface", nics_path, seed.age);
     auto& bound = AddBoundIPs(s, nics_path + "/" + n.ID, n, floating_ips);
-    for (const std::string& address : spec_nic.floating_ips) {
+    for (const std::string& address : seed_nic.floating_ips) {
       for (const models::FloatingIP& ip : floating_ips.items()) {
         if (ip.Address != address) continue;
         n.FloatingIps.emplace().push_back(ResourceReference{ip.Crn, ip.Href, ip.ID, ip.Name});
@@ -182,7 +182,7 @@ void AddInstanceParts(State& s, const InstanceSpec& spec, Records<models::Instan
   auto& volumes = s.Add<models::InstanceVolumeAttachment>(
       volumes_path, "volume attachment", "volume_attachments", Listing::kWhole,
       &models::InstanceVolumeAttachment::ID, std::move(volume_hooks));
-  const models::Instance instance = InstanceOf(s, spec);
+  const models::Instance instance = InstanceOf(s, seed);
   for (const auto& ref : *instance.VolumeAttachments) {
     models::InstanceVolumeAttachment v{
         .ID = ref->ID,
@@ -190,12 +190,12 @@ void AddInstanceParts(State& s, const InstanceSpec& spec, Records<models::Instan
         .Status = "attached",
         .Type = ref->ID == instance.BootVolumeAttachment->ID ? "boot" : "data",
         .Volume = ref->Volume};
-    Stamp(s, v, "volume-attachment", volumes_path, spec.age);
+    Stamp(s, v, "volume-attachment", volumes_path, seed.age);
     volumes.Add(v);
   }
 }
 
-std::vector<InstanceSpec> SampleInstances() {
+std::vector<InstanceSeed> SampleInstances() {
   const std::string a1 = sample::kSubnetID, a2 = "5e7c9a1b-3d5f-4b7a-9c1e-2f4a6b8c0d2e";
   return {
       {.id = sample::kInstanceID,
@@ -307,7 +307,7 @@ void AddSampleAccount(State& s) {
     i.ID = NewID();
     // The new instance's parts follow from the request: its primary interface and a boot
     // volume.
-    const InstanceSpec spec{
+    const InstanceSeed seed{
         .id = i.ID,
         .name = i.Name,
         .status = "starting",
@@ -319,13 +319,13 @@ void AddSampleAccount(State& s) {
         .bandwidth = i.Bandwidth,
         .nics = {{NewID(), "primary", "10.240.0.100", sample::kSubnetID, "web-subnet-a1", {}}},
         .volumes = {{NewID(), i.Name + "-boot", true}}};
-    AddInstanceParts(s, spec, instances, floating_ips);
-    i = InstanceOf(s, spec);
+    AddInstanceParts(s, seed, instances, floating_ips);
+    i = InstanceOf(s, seed);
   };
   instances.hooks().removed = [&s](const models::Instance& i) { s.Drop("/instances/" + i.ID); };
-  for (const InstanceSpec& spec : SampleInstances()) {
-    instances.Add(InstanceOf(s, spec));
-    AddInstanceParts(s, spec, instances, floating_ips);
+  for (const InstanceSeed& seed : SampleInstances()) {
+    instances.Add(InstanceOf(s, seed));
+    AddInstanceParts(s, seed, instances, floating_ips);
   }
 }
 
@@ -373,7 +373,7 @@ void AddGeneratedRecords(State& s, int count) {
     std::snprintf(name, sizeof name, "inst-%06d", n);
     const std::string id = Uuid(0x1257a000, n);
     const std::string part = Uuid(0x0e7e0000, n);
-    InstanceSpec spec{
+    InstanceSeed seed{
         .id = id,
         .name = name,
         .status = n % 5 == 0 ? "stopped" : "running",
@@ -390,7 +390,7 @@ void AddGeneratedRecords(State& s, int count) {
                   "web-subnet-a1",
                   {}}},
         .volumes = {{Uuid(0xb0070000, n), std::string(name) + "-boot", true}}};
-    instances.Add(InstanceOf(s, spec));
+    instances.Add(InstanceOf(s, seed));
 
     std::snprintf(name, sizeof name, "vpc-%06d", n);
     // A region has one default VPC.

@@ -47,16 +47,16 @@ typename Records<R>::Hooks Making(const FakeApi::State& s, std::string_view kind
   }};
 }
 
-struct VpcSpec {
+struct VpcSeed {
   std::string id, name;
   bool is_default;
   std::string status;
   std::int64_t age;
 };
 
-// The VPC collection, empty; and the VPC of a spec, with its default ACL and security group.
+// The VPC collection, empty; and the VPC of a seed, with its default ACL and security group.
 Records<models::Vpc>& AddVpcList(FakeApi::State& s);
-models::Vpc VpcOf(const FakeApi::State& s, const VpcSpec& spec);
+models::Vpc VpcOf(const FakeApi::State& s, const VpcSeed& seed);
 
 // Parts of the sample account, in fake_api_sample.cc.
 void AddImagesKeysAndGeography(FakeApi::State& s);

@@ -144,27 +144,27 @@ Records<models::Vpc>& AddVpcList(State& s) {
                             Making<models::Vpc>(s, "vpc", "/vpcs"));
 }
 
-models::Vpc VpcOf(const State& s, const VpcSpec& spec) {
+models::Vpc VpcOf(const State& s, const VpcSeed& seed) {
   models::Vpc vpc{.DefaultNetworkACL = Ref(s, "network-acl", "/network_acls",
-                                           "ac10" + spec.id.substr(4), spec.name + "-acl"),
+                                           "ac10" + seed.id.substr(4), seed.name + "-acl"),
                   .DefaultSecurityGroup = Ref(s, "security-group", "/security_groups",
-                                              "5ec0" + spec.id.substr(4), spec.name + "-default"),
-                  .ID = spec.id,
-                  .IsDefault = spec.is_default,
-                  .Name = spec.name,
+                                              "5ec0" + seed.id.substr(4), seed.name + "-default"),
+                  .ID = seed.id,
+                  .IsDefault = seed.is_default,
+                  .Name = seed.name,
                   .ResourceGroup = Group(),
-                  .Status = spec.status};
-  Stamp(s, vpc, "vpc", "/vpcs", spec.age);
+                  .Status = seed.status};
+  Stamp(s, vpc, "vpc", "/vpcs", seed.age);
   return vpc;
 }
 
 Records<models::FloatingIP>& AddNetwork(State& s) {
   auto& vpcs = AddVpcList(s);
   const std::string lab = "a0b1c2d3-e4f5-4a6b-8c7d-8e9f0a1b2c4e";
-  for (const VpcSpec& spec :
-       {VpcSpec{sample::kVpcID, "web-vpc", true, "available", 40 * kDay},
-        VpcSpec{lab, "lab-vpc", false, "pending", 2 * kHour + 30 * kMinute}}) {
-    vpcs.Add(VpcOf(s, spec));
+  for (const VpcSeed& seed :
+       {VpcSeed{sample::kVpcID, "web-vpc", true, "available", 40 * kDay},
+        VpcSeed{lab, "lab-vpc", false, "pending", 2 * kHour + 30 * kMinute}}) {
+    vpcs.Add(VpcOf(s, seed));
   }
 
   auto& subnets =

@@ -220,10 +220,10 @@ CodeIds ScanSources() {
 // The plug-in ids held in data tables.
 std::vector<Use> DataIds() {
   std::vector<Use> uses;
-  for (const auto& spec : plugin::metadata::zu::CommandSpecs()) {
-    const std::string where = "command " + std::string(spec.name);
-    uses.push_back({std::string(spec.description), where});
-    for (const auto& flag : spec.flags) {
+  for (const auto& entry : plugin::metadata::zu::CommandEntries()) {
+    const std::string where = "command " + std::string(entry.name);
+    uses.push_back({std::string(entry.description), where});
+    for (const auto& flag : entry.flags) {
       uses.push_back({std::string(flag.usage), where + " flag " + std::string(flag.name)});
     }
   }

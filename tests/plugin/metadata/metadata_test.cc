@@ -17,9 +17,9 @@ using platform::cli::StringFlag;
 
 TEST(Catalogue, IsSortedByteWiseWithEveryDeclaredCommandOnce) {
   const auto& commands = Commands();
-  ASSERT_EQ(commands.size(), zu::CommandSpecs().size());
+  ASSERT_EQ(commands.size(), zu::CommandEntries().size());
   std::set<std::string> declared;
-  for (const auto& spec : zu::CommandSpecs()) declared.emplace(spec.name);
+  for (const auto& entry : zu::CommandEntries()) declared.emplace(entry.name);
   std::set<std::string> held;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     held.insert(commands[i].name);

@@ -8,16 +8,16 @@ namespace {
 using K = FlagKind;
 
 // Shared definitions, copied by value into each command that lists them.
-constexpr FlagSpec kForce{"force, f", K::kBool, "Force the operation without confirmation", ""};
-constexpr FlagSpec kResourceGroupID{kResourceGroupIDFlag, K::kString,
+constexpr FlagEntry kForce{"force, f", K::kBool, "Force the operation without confirmation", ""};
+constexpr FlagEntry kResourceGroupID{kResourceGroupIDFlag, K::kString,
                                     "ID of the resource group. This option is exclusive with --",
                                     "resource-group-name"};
-constexpr FlagSpec kResourceGroupName{
+constexpr FlagEntry kResourceGroupName{
     kResourceGroupNameFlag, K::kString,
     "Name of the resource group. This option is exclusive with --", "resource-group-id"};
-constexpr FlagSpec kJSON{kJSONFlag, K::kBool, "Format output in JSON", ""};
+constexpr FlagEntry kJSON{kJSONFlag, K::kBool, "Format output in JSON", ""};
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"floating-ip",
      "ip",
      "View details of a floating ip",
@@ -246,20 +246,20 @@ std::string cliprefixZU() {
   return std::string(kCommandNamePlaceholder) + " " + std::string(kCategory) + " ";
 }
 
-std::span<const CommandSpec> CommandSpecs() { return kCommands; }
+std::span<const CommandEntry> CommandEntries() { return kCommands; }
 
 std::vector<platform::cli::Command> ZUCommands() {
   using i18n::T;
   std::vector<platform::cli::Command> out;
   out.reserve(std::size(kCommands));
-  for (const CommandSpec& spec : kCommands) {
+  for (const CommandEntry& entry : kCommands) {
     platform::cli::Command& c = out.emplace_back();
-    c.name = spec.name;
-    if (!spec.alias.empty()) c.aliases.emplace_back(spec.alias);
-    c.usage = cliprefixZU() + std::string(spec.usage);
-    c.description = T(spec.description);
+    c.name = entry.name;
+    if (!entry.alias.empty()) c.aliases.emplace_back(entry.alias);
+    c.usage = cliprefixZU() + std::string(entry.usage);
+    c.description = T(entry.description);
     c.category = kCategory;
-    for (const FlagSpec& f : spec.flags) {
+    for (const FlagEntry& f : entry.flags) {
       c.flags.push_back({f.kind, std::string(f.name), T(f.usage) + std::string(f.appended)});
     }
   }

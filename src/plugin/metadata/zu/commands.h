@@ -16,7 +16,7 @@ namespace plugin::metadata::zu {
 using platform::cli::FlagKind;
 
 // One flag as declared: "force, f" names the long form and its one-letter form.
-struct FlagSpec {
+struct FlagEntry {
   std::string_view name;
   FlagKind kind = FlagKind::kBool;
   std::string_view usage;     // translation id
@@ -27,20 +27,20 @@ struct FlagSpec {
 class FlagList {
  public:
   static constexpr std::size_t kCapacity = 8;
-  constexpr FlagList(std::initializer_list<FlagSpec> flags) {
+  constexpr FlagList(std::initializer_list<FlagEntry> flags) {
     if (flags.size() > kCapacity) throw "too many flags for one command";
-    for (const FlagSpec& f : flags) items_[size_++] = f;
+    for (const FlagEntry& f : flags) items_[size_++] = f;
   }
-  constexpr const FlagSpec* begin() const { return items_; }
-  constexpr const FlagSpec* end() const { return items_ + size_; }
+  constexpr const FlagEntry* begin() const { return items_; }
+  constexpr const FlagEntry* end() const { return items_ + size_; }
   constexpr std::size_t size() const { return size_; }
 
  private:
-  FlagSpec items_[kCapacity] = {};
+  FlagEntry items_[kCapacity] = {};
   std::size_t size_ = 0;
 };
 
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;
   std::string_view alias;        // empty when the command has none
   std::string_view description;  // translation id
@@ -76,9 +76,9 @@ inline constexpr std::string_view kCommandNamePlaceholder = "${COMMAND_NAME}";
 std::string cliprefixZU();
 
 // The offered commands as declared, in no particular order.
-std::span<const CommandSpec> CommandSpecs();
+std::span<const CommandEntry> CommandEntries();
 
-// The catalogue records for CommandSpecs(), texts translated now. Call it only after the
+// The catalogue records for CommandEntries(), texts translated now. Call it only after the
 // translate function is installed.
 std::vector<platform::cli::Command> ZUCommands();
 
