@@ -240,7 +240,7 @@ TEST_F(VpcsTest, DeleteAsksUnlessForcedAndTellsTheOutcome) {
        {"vpc-delete", "50%d{{.Username}}"},
        "no\n",
        "This will delete vpc 50%d{{.Username}} and cannot be undone. Continue?> no\nAborted.\n"},
-      {"no answer", {"vpc-delete", "vpc-1"}, "", asked, 1, "Could not read from input: EOF\n"},
+      {"no answer", {"vpc-delete", "vpc-1"}, "", asked + "\n", 1, "Could not read from input: EOF\n"},
       {"forced",
        {"vpc-delete", "vpc-1", "-f"},
        "",
