@@ -149,7 +149,9 @@ Instances::Result Instances::CreateInterface(const Context& c) {
   Progress(c, T("Creating network interface {{.VnicName}} for instance {{.InstanceID}} in "
                 "resource group {{.GroupName}} under account {{.AccountName}} as user "
                 "{{.Username}}...",
-                Who({{"VnicName", name}, {"InstanceID", instance}, {"GroupName", platform::text::EscapeControls(group.Name)}})));
+                Who({{"VnicName", name},
+                     {"InstanceID", instance},
+                     {"GroupName", platform::text::EscapeControls(group.Name)}})));
   auto created = Client->PostInstancesInstanceIDNetworkInterfaces(
       {.Body = std::move(body), .InstanceID = instance});
   if (!created) return Fail(created.error());
