@@ -28,10 +28,16 @@ std::optional<platform::Error> RefusedPathValue(std::string_view operation,
                                                 std::string_view placeholder,
                                                 std::string_view value) {
   if (!value.empty() && value != "." && value != "..") return std::nullopt;
-  return platform::MakeError(std::string(operation) + ": the path value \"" + std::string(value) +
-                             "\" for " + std::string(placeholder) +
-                             " would address another resource (a value cannot be empty, \".\" "
-                             "or \"..\"); nothing was sent");
+  // The text names the operation, for whoever reads the error itself; the user is told of the
+  // value alone, by its kind (plugin::utils::FailGotError).
+  platform::Error error = platform::MakeError(
+      std::string(operation) + ": the path value \"" + std::string(value) + "\" for " +
+          std::string(placeholder) +
+          " would address another resource (a value cannot be empty, \".\" or \"..\"); nothing "
+          "was sent",
+      platform::ErrorKind::kPathValue);
+  error.body = std::string(value);
+  return error;
 }
 
 platform::Error ListedError(const platform::http::Response& response) {

@@ -78,7 +78,8 @@ struct FixedString {
 
 // Success records. The type is the reader variant: how the success answer is read.
 //
-// The body decoded into Payload; an empty body gives an empty Payload.
+// The body decoded into Payload. An empty body is refused as a body that is not JSON is: the
+// record was not sent, and an empty one would be shown as if it had been.
 template <class P>
 struct Decoded {
   P Payload{};
@@ -136,7 +137,8 @@ std::string QueryText(const M& m) {
 
 bool IsPlaceholder(std::string_view key);
 // The refusal of a path value that would address another resource: escaping leaves dots alone,
-// so "" names the collection and "." or ".." the resource itself or its parent.
+// so "" names the collection and "." or ".." the resource itself or its parent. Its kind is
+// kPathValue, its body the value.
 std::optional<platform::Error> RefusedPathValue(std::string_view operation,
                                                 std::string_view placeholder,
                                                 std::string_view value);
@@ -161,10 +163,14 @@ platform::Result<S> ReadSuccess(const platform::http::Response& response) {
     if constexpr (requires { record.Location; }) {
       record.Location = std::string(platform::http::HeaderValue(response.header, "Location"));
     }
-    if (platform::Result<void> decoded = DecodeBody(response.body, record.Payload); !decoded) {
-      // A 204 has no body to speak of, and the server has done what was asked.
-      if (response.status != 204) return decoded.error();
-      record.Payload = {};
+    // A 204 has no body to speak of, and the server has done what was asked.
+    if (response.status == 204) {
+      if (!DecodeBody(response.body, record.Payload)) record.Payload = {};
+      return record;
+    }
+    if (platform::Result<void> decoded = platform::json::DecodeText(response.body, record.Payload);
+        !decoded) {
+      return decoded.error();
     }
   }
   return record;

@@ -26,6 +26,7 @@ enum class ErrorKind {
   kNotRegular,            // a path names no regular file: a folder, a FIFO, a device, a link loop
   kLimit,                 // a reader's limit was reached (size, nesting, memory), not a fault
   kSyntax,                // the text is not in the expected syntax (not JSON)
+  kPathValue,             // a value that cannot stand in a request's path: `body` holds it
 };
 
 struct Error {
@@ -33,7 +34,8 @@ struct Error {
   ErrorKind kind = ErrorKind::kGeneric;
   int exit_code = 1;
   // The HTTP answer behind an error that comes from one (kErrorResponse and the token services'
-  // errors): its status code, and its raw body where callers read it further.
+  // errors): its status code, and its raw body where callers read it further. For kPathValue,
+  // `body` is the value refused.
   int status = 0;
   std::string body;
 };

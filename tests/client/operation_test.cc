@@ -80,7 +80,7 @@ class OperationTest : public ::testing::Test {
   // Calls `op` and answers its one request, which must go to `url`, with `reply`.
   template <class P, class S>
   platform::Result<S> Call(const Operation<P, S>& op, const P& params, const std::string& url,
-                           Reply reply = {}) {
+                           Reply reply = {.body = "{}"}) {
     transport.Expect(std::string(client::MethodName(op.method)), kBase + url, std::move(reply));
     return api.Call(op, params);
   }
@@ -132,19 +132,21 @@ TEST_F(OperationTest, QueryHoldsPresentValuesAndAlwaysTheVersion) {
     SCOPED_TRACE(c.name);
     support::FakeTransport fresh;
     client::APIClient api_fresh{*context, &fresh, "127.0.0.1:8443/v1"};
-    fresh.Expect("GET", std::string(kBase) + "/toys?" + c.query, {});
+    fresh.Expect("GET", std::string(kBase) + "/toys?" + c.query, {.body = "{}"});
     EXPECT_TRUE(api_fresh.Call(kToyList, c.params));
   }
 }
 
 TEST_F(OperationTest, BodyByValueIsAlwaysSentAnOptionalOneOnlyWhenPresent) {
-  ASSERT_TRUE(Call(kToyPost, {}, "/toys?version=2019-01-01", {.status = 201}));
+  ASSERT_TRUE(Call(kToyPost, {}, "/toys?version=2019-01-01", {.status = 201, .body = "{}"}));
   EXPECT_EQ(Sent().body, "{}");
 
   support::FakeTransport second;
   client::APIClient api_second{*context, &second, "127.0.0.1:8443/v1"};
-  second.Expect("POST", std::string(kBase) + "/toys?version=2019-01-01", {.status = 201});
-  second.Expect("POST", std::string(kBase) + "/toys?version=2019-01-01", {.status = 201});
+  second.Expect("POST", std::string(kBase) + "/toys?version=2019-01-01",
+                {.status = 201, .body = "{}"});
+  second.Expect("POST", std::string(kBase) + "/toys?version=2019-01-01",
+                {.status = 201, .body = "{}"});
   ASSERT_TRUE(api_second.Call(kToyPostOptional, {}));
   ASSERT_TRUE(api_second.Call(kToyPostOptional, {.Body = ToyBody{.Name = "a<b"}}));
   EXPECT_EQ(second.Requests().at(0).body, std::nullopt);
@@ -188,7 +190,8 @@ TEST_F(OperationTest, AnswersAreReadByStatus) {
       {"success decoded",
        {.body = R"({"Name":"k1","unknown":1})"},
        R"({"created_at":"0001-01-01T00:00:00.000Z","name":"k1"})"},
-      {"empty success body: an empty record", {.body = ""}, kEmptyKey},
+      // No record was sent: none is made up.
+      {"empty success body: refused as a body that is not JSON", {.body = ""}, ""},
       {"null success body: an empty record", {.body = "null"}, kEmptyKey},
       {"a body of blanks does not decode", {.body = "  "}, ""},
       {"truncated body", {.body = R"({"name":"k)"}, ""},

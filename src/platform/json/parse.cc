@@ -277,7 +277,7 @@ int detail::HexValue(std::string_view s, std::size_t at) {
 }
 
 Value detail::FractionalNumber(double d, std::string text) {
-  if (!KeepsText(d, text)) return Value(d);
+  if (!KeepsText(d, text)) return Value::NumberReadAs(d, std::move(text));
   return Value::NumberWithText(d, std::move(text));
 }
 

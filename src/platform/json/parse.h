@@ -30,7 +30,8 @@ Result<Value> ParseFirst(std::string_view text, const ParseOptions& options = {}
 
 namespace detail {
 // A number token read as `d` that is no 64-bit integer (a fraction, an exponent, or too many
-// digits): it keeps `text` wherever the double alone would write back another number.
+// digits): it is written back as `text` wherever the double alone would write back another
+// number, and keeps `text` for messages in any case.
 Value FractionalNumber(double d, std::string text);
 // The four hexadecimal digits at `at` in `s` (those of a unicode escape), or -1.
 int HexValue(std::string_view s, std::size_t at);

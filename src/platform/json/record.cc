@@ -66,15 +66,22 @@ std::vector<const Value*> MembersInOrder(const Value::Object& object,
 
 namespace detail {
 
+// "the number" and the number as the text has it: the parser's own form ("4096" for "4096.0")
+// would make the user look for a number the answer does not hold.
+std::string TheNumber(const Value& got) {
+  const std::string* text = got.read_text();
+  return "the number " + (text != nullptr ? *text : Encode(got));
+}
+
 std::string KindMismatch(const char* expected, const Value& got) {
   std::string detail = std::string("expected ") + expected + ", got ";
-  if (got.is_number()) return detail + "the number " + Encode(got);
+  if (got.is_number()) return detail + TheNumber(got);
   return detail + KindName(got.kind());
 }
 
 std::string OutOfRange(const Value& got, int bits, bool is_signed) {
-  return "the number " + Encode(got) + " is out of range for " +
-         (is_signed ? "a " : "an unsigned ") + std::to_string(bits) + "-bit integer";
+  return TheNumber(got) + " is out of range for " + (is_signed ? "a " : "an unsigned ") +
+         std::to_string(bits) + "-bit integer";
 }
 
 }  // namespace detail
@@ -97,7 +104,7 @@ Result<void> Codec<double>::Read(const Value& v, double& out) {
   if (const auto* d = v.get_if<double>()) {
     // Read from a number beyond the range of a double.
     if (std::isinf(*d)) {
-      return MakeError("the number " + Encode(v) + " is out of range for a double");
+      return MakeError(detail::TheNumber(v) + " is out of range for a double");
     }
     out = *d;
   } else if (const auto* i = v.get_if<std::int64_t>()) {

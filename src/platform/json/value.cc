@@ -4,11 +4,23 @@ namespace platform::json {
 
 Value Value::NumberWithText(double d, std::string text) {
   Value v;
-  v.data_ = Real{d, std::move(text)};
+  const bool written = !text.empty();
+  v.data_ = Real{d, std::move(text), written};
+  return v;
+}
+
+Value Value::NumberReadAs(double d, std::string text) {
+  Value v;
+  v.data_ = Real{d, std::move(text), false};
   return v;
 }
 
 const std::string* Value::number_text() const {
+  const Real* real = std::get_if<Real>(&data_);
+  return real == nullptr || !real->written ? nullptr : &real->text;
+}
+
+const std::string* Value::read_text() const {
   const Real* real = std::get_if<Real>(&data_);
   return real == nullptr || real->text.empty() ? nullptr : &real->text;
 }

@@ -40,10 +40,12 @@ class Value {
       data_ = static_cast<std::int64_t>(u);
     }
   }
-  Value(double d) : data_(Real{d, {}}) {}
+  Value(double d) : data_(Real{d, {}, false}) {}
   // A number read from `text`, `d` being its nearest double (an infinity when beyond the range):
   // it is written back as `text`.
   static Value NumberWithText(double d, std::string text);
+  // A number read from `text` that is written back as `d`; `text` stays for messages.
+  static Value NumberReadAs(double d, std::string text);
   Value(std::string s) : data_(std::move(s)) {}
   Value(std::string_view s) : data_(std::string(s)) {}
   Value(const char* s) : data_(std::string(s)) {}
@@ -77,6 +79,9 @@ class Value {
   // The text a number read from JSON is written back as, or nullptr: then it is written as its
   // double (or integer).
   const std::string* number_text() const;
+  // The text a number with a fraction or an exponent was read from, for messages that quote it as
+  // written ("4096.0", "1e2"), or nullptr.
+  const std::string* read_text() const;
   // A number read from digits alone that does not fit 64 bits.
   bool is_big_integer() const;
 
@@ -98,8 +103,12 @@ class Value {
  private:
   struct Real {
     double value;
-    std::string text;  // empty: none
-    friend bool operator==(const Real&, const Real&) = default;
+    std::string text;      // empty: none
+    bool written = false;  // written back as `text`
+    // A text kept for messages alone makes no other value.
+    friend bool operator==(const Real& a, const Real& b) {
+      return a.value == b.value && a.written == b.written && (!a.written || a.text == b.text);
+    }
   };
   std::variant<std::monostate, bool, std::int64_t, std::uint64_t, Real, std::string, Array, Object>
       data_;

@@ -129,13 +129,18 @@ std::string Encode(const Value& v, int indent) {
 namespace {
 
 bool NeedsNoEscape(unsigned char b) {
-  return b >= 0x20 && b < 0x80 && b != '"' && b != '\\' && b != '<' && b != '>' && b != '&';
+  return b >= 0x20 && b < 0x7f && b != '"' && b != '\\' && b != '<' && b != '>' && b != '&';
+}
+
+void AppendEscape(std::string& out, std::uint32_t code_point) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code_point >> shift) & 0xF];
 }
 
 }  // namespace
 
 void AppendQuoted(std::string& out, std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   std::size_t i = 0;
   while (i < s.size()) {
@@ -164,10 +169,8 @@ void AppendQuoted(std::string& out, std::string_view s) {
         case '\t':
           out += "\\t";
           break;
-        default:  // "<", ">", "&" and the other control characters
-          out += "\\u00";
-          out += kHex[b >> 4];
-          out += kHex[b & 0xF];
+        default:  // "<", ">", "&" and the other control characters, DEL included
+          AppendEscape(out, b);
       }
       ++i;
       continue;
@@ -175,9 +178,10 @@ void AppendQuoted(std::string& out, std::string_view s) {
     const unicode::Decoded d = unicode::DecodeAt(s, i);
     if (!d.valid()) {
       out += "\\ufffd";
-    } else if (d.code_point == 0x2028 || d.code_point == 0x2029) {
-      // They end lines in some readers of JSON text.
-      out += d.code_point == 0x2028 ? "\\u2028" : "\\u2029";
+    } else if (d.code_point < 0xa0 || d.code_point == 0x2028 || d.code_point == 0x2029) {
+      // C1 controls drive some terminals (U+009B opens a control sequence); the two separators
+      // end lines in some readers of JSON text.
+      AppendEscape(out, static_cast<std::uint32_t>(d.code_point));
     } else {
       out.append(s.substr(i, d.length));
     }

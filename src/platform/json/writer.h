@@ -3,8 +3,9 @@
 // Compact (indent 0): no blanks or line breaks at all. Indented by N blanks: every member and
 // element on a line of its own, ": " after keys, empty objects and arrays as "{}" and "[]", no
 // line break after the document. Strings use the standard escapes (\" \\ \n \r \t, other control
-// characters as \u00XX), "<" ">" "&" as \u003c \u003e \u0026, U+2028/U+2029 as \u2028/\u2029, and
-// each byte that is not part of valid UTF-8 as \ufffd, so writing never fails.
+// characters, DEL and the C1 controls as \u00XX), "<" ">" "&" as \u003c \u003e \u0026,
+// U+2028/U+2029 as \u2028/\u2029, and each byte that is not part of valid UTF-8 as \ufffd, so
+// writing never fails and no string can drive the terminal that shows the document.
 #pragma once
 
 #include <cstdint>

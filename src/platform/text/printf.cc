@@ -92,10 +92,17 @@ std::string Arg::TypeName() const {
 
 namespace {
 
+// The invisible marks that reorder or isolate text (U+061C, U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069): shown raw, they make one name read as another.
+bool IsBidiControl(utf8proc_int32_t rune) {
+  return rune == 0x061c || rune == 0x200e || rune == 0x200f || (rune >= 0x202a && rune <= 0x202e) ||
+         (rune >= 0x2066 && rune <= 0x2069);
+}
+
 // What Quote and EscapeControls share: `quoted` escapes quotes, backslashes and every
-// non-printable character; otherwise only control characters but the line feed, and invalid
-// UTF-8, are escaped.
-std::string Escape(std::string_view text, bool quoted) {
+// non-printable character; otherwise only control characters (but those in `kept`), the
+// bidirectional marks and invalid UTF-8 are escaped.
+std::string Escape(std::string_view text, bool quoted, std::string_view kept = {}) {
   std::string out;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -109,8 +116,8 @@ std::string Escape(std::string_view text, bool quoted) {
     const utf8proc_int32_t rune = decoded.code_point;
     const std::string_view bytes = text.substr(pos, decoded.length);
     pos += decoded.length;
-    if (!quoted && rune == '\n') {
-      out += '\n';
+    if (!quoted && rune < 0x80 && kept.find(static_cast<char>(rune)) != kept.npos) {
+      out += static_cast<char>(rune);
       continue;
     }
     if (quoted && (rune == '"' || rune == '\\')) {
@@ -143,7 +150,7 @@ std::string Escape(std::string_view text, bool quoted) {
       default:
         break;
     }
-    const bool control = rune < ' ' || (rune >= 0x7f && rune < 0xa0);
+    const bool control = rune < ' ' || (rune >= 0x7f && rune < 0xa0) || IsBidiControl(rune);
     if (quoted ? IsPrintable(rune) : !control) {
       out += bytes;
     } else if (rune < ' ' || rune == 0x7f) {
@@ -164,7 +171,9 @@ std::string Escape(std::string_view text, bool quoted) {
 
 std::string Quote(std::string_view text) { return "\"" + Escape(text, true) + "\""; }
 
-std::string EscapeControls(std::string_view text) { return Escape(text, false); }
+std::string EscapeControls(std::string_view text, std::string_view kept) {
+  return Escape(text, false, kept);
+}
 
 std::string FormatArgs(std::string_view format, Args args) {
   std::string out;

@@ -69,8 +69,11 @@ platform::Result<ResourceGroupChoice> Steps::ResourceGroup(const platform::cli::
 }
 
 Fields Steps::Who(const Fields& named, const Fields& plain) const {
-  Fields fields = {{"AccountName", EntityNameColor(Context.CurrentAccount().Name)},
-                   {"Username", EntityNameColor(Context.UserEmail())}};
+  // The account's name and the token's e-mail claim come from the host's file and the token
+  // service; only what the user typed is shown as it stands.
+  using platform::text::EscapeControls;
+  Fields fields = {{"AccountName", EntityNameColor(EscapeControls(Context.CurrentAccount().Name))},
+                   {"Username", EntityNameColor(EscapeControls(Context.UserEmail()))}};
   for (const auto& [name, value] : named) fields.insert_or_assign(name, EntityNameColor(value));
   for (const auto& [name, value] : plain) fields.insert_or_assign(name, value);
   return fields;

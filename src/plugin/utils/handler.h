@@ -135,8 +135,8 @@ class Steps {
   // control characters written out as Fail writes them.
   platform::Result<ResourceGroupChoice> ResourceGroup(const platform::cli::Context& c) const;
 
-  // Progress line. The fields of every progress line: AccountName and Username, then `named`, all
-  // in the entity-name colour, then `plain` as they are.
+  // Progress line. The fields of every progress line: AccountName and Username, their control
+  // characters written out, then `named`, all in the entity-name colour, then `plain` as they are.
   Fields Who(const Fields& named = {}, const Fields& plain = {}) const;
   // Says `line` unless --json is given.
   void Progress(const platform::cli::Context& c, const std::string& line) const;

@@ -68,6 +68,12 @@ platform::Error FailGotError(const platform::Error& error, UI& ui) {
   if (error.kind == platform::ErrorKind::kTimeout || error.message == "context deadline exceeded") {
     return FailWithError(T("Timed out trying to connect to Nimbrel Velmora."), ui);
   }
+  if (error.kind == platform::ErrorKind::kPathValue) {
+    return FailWithError(T("{{.Value}} cannot be used as a name or ID: an empty value, \".\" and "
+                           "\"..\" would address another resource. Nothing was sent.",
+                           {{"Value", platform::text::Quote(error.body)}}),
+                         ui);
+  }
   return FailWithError(error.message, ui);
 }
 
@@ -112,7 +118,8 @@ platform::Result<ResourceGroupChoice> GetResourceGroupID(
     return ResourceGroupChoice{group->ID, name};
   }
   const sdk::cirrane::models::ResourceGroup targeted = context.CurrentResourceGroup();
-  return ResourceGroupChoice{targeted.GUID, targeted.Name};
+  // Its name comes from the host's file, not from the user: shown as data.
+  return ResourceGroupChoice{targeted.GUID, platform::text::EscapeControls(targeted.Name)};
 }
 
 }  // namespace plugin::utils

@@ -108,7 +108,7 @@ std::string GetNext(const std::optional<L>& link) {
 // line, both on standard output, and gives the exit error with code 1 and no message.
 platform::Error FailWithError(std::string_view message, UI& ui);
 // FailWithError of the error's text; a timeout says "Timed out trying to connect to Nimbrel
-// Velmora." instead.
+// Velmora." instead, and a value refused for a request's path is named in the user's words.
 platform::Error FailGotError(const platform::Error& error, UI& ui);
 
 // No error when the force flag ("force, f") is on. Otherwise asks `prompt`: yes gives no error;
@@ -140,7 +140,7 @@ std::string GetZUEndpoint(const sdk::plugin::PluginContext& context);
 
 struct ResourceGroupChoice {
   std::string ID;
-  std::string Name;  // what the progress lines show
+  std::string Name;  // what the progress lines show; a targeted group's with controls written out
 };
 
 // The resource group a command works in: "--resource-group-id" as given, the group that

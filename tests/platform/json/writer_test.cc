@@ -31,8 +31,11 @@ TEST(JsonWriter, EscapesStrings) {
       {"markup characters", "<a href='x'>&amp;</a>",
        R"("\u003ca href='x'\u003e\u0026amp;\u003c/a\u003e")"},
       {"line and paragraph separators", "a\u2028b\u2029c", R"("a\u2028b\u2029c")"},
-      {"valid multibyte text stays raw", "\u00e9\u20ac\U0001F600\u2027\x7f/",
-       "\"\u00e9\u20ac\U0001F600\u2027\x7f/\""},
+      {"valid multibyte text stays raw", "\u00a0\u00e9\u20ac\U0001F600\u2027\u202e/",
+       "\"\u00a0\u00e9\u20ac\U0001F600\u2027\u202e/\""},
+      // U+009B opens a control sequence in some terminals, as ESC [ does.
+      {"DEL and the C1 controls", "~\x7f\u0080\u0085\u009b2J\u009f",
+       R"("~\u007f\u0080\u0085\u009b2J\u009f")"},
       {"stray byte",
        "a\xff"
        "b",

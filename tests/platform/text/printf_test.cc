@@ -114,11 +114,25 @@ TEST(EscapeControls, EscapesOnlyWhatCouldDriveATerminal) {
       {"printable and other non-printable unicode stay", "日本 \xc2\xa0 \xe2\x80\x8b",
        "日本 \xc2\xa0 \xe2\x80\x8b"},
       {"invalid bytes", "a\xff\x9b", "a\\xff\\x9b"},
+      // Shown raw, it makes the name read "exe.png".
+      {"a right-to-left override", "\xe2\x80\xaegnp.exe", "\\u202egnp.exe"},
+      {"each bidirectional mark and isolate",
+       "\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad"
+       "\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9",
+       "\\u061c\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d\\u2066\\u2067\\u2068\\u2069"},
+      {"their neighbours stay", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+       "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(EscapeControls(c.in), c.want);
   }
+}
+
+TEST(EscapeControls, KeepsTheControlsItIsToldToKeep) {
+  const std::string in = "GET / HTTP/1.1\r\nX: a\tb\x1b[2J\x07\n\xc2\x9b";
+  EXPECT_EQ(EscapeControls(in, "\t\r\n"), "GET / HTTP/1.1\r\nX: a\tb\\x1b[2J\\a\n\\u009b");
+  EXPECT_EQ(EscapeControls("a\nb", ""), "a\\nb");
 }
 
 }  // namespace

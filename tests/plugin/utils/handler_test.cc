@@ -64,7 +64,7 @@ TEST_F(HandlerSteps, DeleteAsksThenSaysItsLinesAroundTheCall) {
        {},
        "",
        false,
-       asked,
+       asked + "\n",
        "Could not read from input: EOF",
        1,
        0},

@@ -108,7 +108,7 @@ TEST_F(Reporting, PromptDeleteAsksUnlessForcedAndEndsWithTwoWhenDeclined) {
       {"yes", {}, "yes\n", std::nullopt, q + "yes\n"},
       {"no", {}, "n\n", 2, q + "n\nAborted.\n"},
       {"an empty line is no", {}, "\n", 2, q + "\nAborted.\n"},
-      {"end of input fails", {}, "", 1, q + "FAILED\nCould not read from input: EOF\n\n"},
+      {"end of input fails", {}, "", 1, q + "\nFAILED\nCould not read from input: EOF\n\n"},
       {"another answer fails",
        {},
        "maybe\n",

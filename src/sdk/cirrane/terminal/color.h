@@ -1,6 +1,7 @@
 // Colours by role, decided once at start-up, and the colour-capable output writers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,16 @@ void InitColorSupport();
 std::string Colorize(std::string_view text, std::string_view attributes);
 // `text` without the colour sequences that Colorize and similar tools write.
 std::string Decolorize(std::string_view text);
+
+// A text that Colorize coloured whole: the colour sequence, the text, the reset sequence.
+struct Colorized {
+  std::string_view start;
+  std::string_view text;
+  std::string_view reset;
+};
+// `text` in its parts when colours are on and it has the form Colorize gives: a colour sequence of
+// digits and ";", a text without the escape character, the reset sequence. Otherwise nothing.
+std::optional<Colorized> SplitColorized(std::string_view text);
 
 // A colour role: called on a text, colours it with the role's attributes.
 struct ColorRole {

@@ -287,8 +287,10 @@ Result<std::string> Prompt::ReadAnswer(const std::string& prompt_text) {
       bytes.push_back(c);
     }
   }
-  // The kind stays, so that a caller can tell the end of input from other read failures.
+  // The kind stays, so that a caller can tell the end of input from other read failures. The
+  // prompt's line is ended, so that what is reported next starts a line of its own.
   if (!line) {
+    (void)Writer->Write("\n");
     return MakeError(i18n::T("Could not read from input: ") + line.error().message,
                      line.error().kind);
   }

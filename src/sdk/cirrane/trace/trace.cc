@@ -1,5 +1,8 @@
 #include "sdk/cirrane/trace/trace.h"
 
+#include <optional>
+#include <vector>
+
 #include "platform/regex/regex.h"
 #include "platform/text/printf.h"
 #include "platform/unicode/fold.h"
@@ -16,7 +19,39 @@ std::unique_ptr<Printer>& CurrentLogger() {
   return logger;
 }
 
+std::string ForTerminal(std::string_view text) {
+  // The line structure of a dump stays: its header lines end in CR LF, its body may hold tabs.
+  static constexpr std::string_view kKept = "\t\r\n";
+  if (const std::optional<terminal::Colorized> label = terminal::SplitColorized(text)) {
+    return std::string(label->start) + platform::text::EscapeControls(label->text, kKept) +
+           std::string(label->reset);
+  }
+  return platform::text::EscapeControls(text, kKept);
+}
+
 }  // namespace
+
+template <class F>
+void LoggerImpl::Rendered(Args values, F&& render) {
+  if (shown_ == Shown::kAsSent) return render(values);
+  // Each value keeps its kind, which decides the blanks that Print puts between values.
+  std::vector<std::string> texts;
+  std::vector<platform::Error> errors;
+  std::vector<Arg> shown;
+  texts.reserve(values.size());
+  errors.reserve(values.size());
+  shown.reserve(values.size());
+  for (const Arg& value : values) {
+    if (value.kind() == Arg::Kind::kText) {
+      shown.emplace_back(texts.emplace_back(ForTerminal(value.Plain())));
+    } else if (value.kind() == Arg::Kind::kError) {
+      shown.emplace_back(errors.emplace_back(platform::MakeError(ForTerminal(value.Plain()))));
+    } else {
+      shown.push_back(value);
+    }
+  }
+  render(Args(shown));
+}
 
 platform::Result<void> LoggerImpl::Close() {
   if (closer_ == nullptr) return {};
@@ -29,27 +64,31 @@ void LoggerImpl::Output(std::string text) {
 }
 
 void LoggerImpl::PrintArgs(Args values) {
-  std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0 && values[i - 1].kind() != Arg::Kind::kText && values[i].kind() != Arg::Kind::kText) {
-      text += ' ';
+  Rendered(values, [&](Args shown) {
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (i > 0 && shown[i - 1].kind() != Arg::Kind::kText && shown[i].kind() != Arg::Kind::kText) {
+        text += ' ';
+      }
+      text += shown[i].Plain();
     }
-    text += values[i].Plain();
-  }
-  Output(std::move(text));
+    Output(std::move(text));
+  });
 }
 
 void LoggerImpl::PrintfArgs(std::string_view format, Args values) {
-  Output(platform::text::FormatArgs(format, values));
+  Rendered(values, [&](Args shown) { Output(platform::text::FormatArgs(format, shown)); });
 }
 
 void LoggerImpl::PrintlnArgs(Args values) {
-  std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += values[i].Plain();
-  }
-  Output(std::move(text));
+  Rendered(values, [&](Args shown) {
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (i > 0) text += ' ';
+      text += shown[i].Plain();
+    }
+    Output(std::move(text));
+  });
 }
 
 Printer& TraceLogger() { return *CurrentLogger(); }
@@ -64,7 +103,7 @@ std::unique_ptr<Printer> NewLogger(std::string_view setting) {
 }
 
 std::unique_ptr<PrinterCloser> NewStdLogger() {
-  return std::make_unique<LoggerImpl>(terminal::ErrOutput());
+  return std::make_unique<LoggerImpl>(terminal::ErrOutput(), nullptr, Shown::kForTerminal);
 }
 
 std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {

@@ -51,13 +51,20 @@ class NullLogger final : public Printer {
   void PrintlnArgs(Args) override {}
 };
 
+// What a trace destination is shown: a file gets every byte as it came; a terminal gets each
+// value with its control characters but tab, carriage return and line feed, and its invalid
+// bytes, written out, so that a server's answer cannot drive it. A value that is one text
+// coloured whole keeps its colour.
+enum class Shown { kAsSent, kForTerminal };
+
 // Writes each line in one write, with a line feed added when the text lacks one.
 class LoggerImpl final : public PrinterCloser {
  public:
   // `closer`, when given, is the destination itself and is closed by Close.
   LoggerImpl(platform::terminal::Writer& destination,
-             std::unique_ptr<platform::terminal::FileWriter> closer = nullptr)
-      : destination_(destination), closer_(std::move(closer)) {}
+             std::unique_ptr<platform::terminal::FileWriter> closer = nullptr,
+             Shown shown = Shown::kAsSent)
+      : destination_(destination), closer_(std::move(closer)), shown_(shown) {}
 
   platform::Result<void> Close() override;
   void PrintArgs(Args values) override;
@@ -66,9 +73,13 @@ class LoggerImpl final : public PrinterCloser {
 
  private:
   void Output(std::string text);
+  // Calls `render` with the values as the destination is to be shown them.
+  template <class F>
+  void Rendered(Args values, F&& render);
 
   platform::terminal::Writer& destination_;
   std::unique_ptr<platform::terminal::FileWriter> closer_;
+  Shown shown_;
 };
 
 // The printer of every trace line: a NullLogger until SetTraceLogger replaces it.
@@ -78,7 +89,7 @@ void SetTraceLogger(std::unique_ptr<Printer> logger);
 // Empty or "false" (in any letter case): nothing; "true": standard error; else the file of that
 // path.
 std::unique_ptr<Printer> NewLogger(std::string_view setting);
-// Traces to ErrOutput, which is never closed.
+// Traces to ErrOutput, which is never closed, shown as a terminal is.
 std::unique_ptr<PrinterCloser> NewStdLogger();
 // Appends to `path`, created owner-only. When it cannot be opened, says so on standard error
 // and traces there instead.

@@ -181,7 +181,7 @@ TEST(Prompt, ResolvesSingleValues) {
        {},
        "",
        Into<std::string>("x"),
-       "Name (x)> ",
+       "Name (x)> \n",
        "error: Could not read from input: EOF"},
       {"partial last line is dropped",
        "Go",
@@ -189,7 +189,7 @@ TEST(Prompt, ResolvesSingleValues) {
        {},
        "y",
        Into(false),
-       "Go [y/N]> ",
+       "Go [y/N]> \n",
        "error: Could not read from input: EOF"},
       {"read error ends the prompt whatever the options",
        "Go",
@@ -197,7 +197,7 @@ TEST(Prompt, ResolvesSingleValues) {
        {.Required = true},
        "maybe\n",
        Into(false),
-       "Go [y/n]> maybe\nPlease enter 'y', 'n', 'yes' or 'no'.\nGo [y/n]> ",
+       "Go [y/n]> maybe\nPlease enter 'y', 'n', 'yes' or 'no'.\nGo [y/n]> \n",
        "error: Could not read from input: EOF"},
   });
 }

@@ -97,8 +97,9 @@ TEST(TerminalUI, ConfirmAcceptsOnlyYesOrNo) {
       {"empty answer", "\n", false, "", "Really?> \n"},
       {"other answer fails at once", "maybe\ny\n", false, "input must be 'y', 'n', 'yes' or 'no'",
        "Really?> maybe\n"},
-      {"end of input", "", false, "Could not read from input: EOF", "Really?> "},
-      {"line without its line feed", "y", false, "Could not read from input: EOF", "Really?> "},
+      // The prompt's line is ended, so that a report after it starts a line of its own.
+      {"end of input", "", false, "Could not read from input: EOF", "Really?> \n"},
+      {"line without its line feed", "y", false, "Could not read from input: EOF", "Really?> \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +147,7 @@ TEST(TerminalUI, PromptingOperations) {
       {"ask keeps UTF-8", " café \n", [&](UI& ui) { return text(ui.Ask("Name")); }, "café",
        "Name> café\n"},
       {"ask fails at the end of input", "", [&](UI& ui) { return text(ui.Ask("Name")); },
-       "error: Could not read from input: EOF", "Name> "},
+       "error: Could not read from input: EOF", "Name> \n"},
       {"password on a pipe is not echoed", "s3cret\n",
        [&](UI& ui) { return text(ui.AskForPassword("Password %d", 2)); }, "s3cret",
        "Password 2> \n"},

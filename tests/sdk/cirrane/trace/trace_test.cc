@@ -108,6 +108,49 @@ TEST(LoggerImpl, WritesEachLineOnceWithALineFeed) {
   }
 }
 
+// A terminal is shown each value with what could drive it written out; only a label that is
+// coloured whole, while colours are on, keeps its colour. The format is the program's own.
+TEST(LoggerImpl, ShowsATerminalTheValuesAsData) {
+  const std::string bold = "\x1b[1mREQUEST:\x1b[0m";
+  struct Case {
+    const char* name;
+    const char* colors;
+    std::function<void(Printer&)> act;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"lines, tabs and carriage returns stay", "false",
+       [](Printer& p) { p.Printf("%s", "GET / HTTP/1.1\r\nA:\tb\r\n\r\n"); },
+       "GET / HTTP/1.1\r\nA:\tb\r\n\r\n"},
+      {"controls, C1, bidirectional marks and invalid bytes are written out", "false",
+       [](Printer& p) { p.Printf("[%s]", "\x1b[2J\x07\xc2\x9b\xe2\x80\xae\x9b\xff"); },
+       "[\\x1b[2J\\a\\u009b\\u202e\\x9b\\xff]\n"},
+      {"a coloured label keeps its colour", "true",
+       [&](Printer& p) { p.Printf("\n%s [%s]", bold, "t"); }, "\n" + bold + " [t]\n"},
+      {"but not its controls", "true", [](Printer& p) { p.Print("\x1b[1ma\x07\x1b[0m"); },
+       "\x1b[1ma\\a\x1b[0m\n"},
+      {"with colours off no value is a label", "false", [&](Printer& p) { p.Print(bold); },
+       "\\x1b[1mREQUEST:\\x1b[0m\n"},
+      {"nor is a value that only starts like one", "true",
+       [](Printer& p) { p.Println("\x1b[1mx\x1b[0m\x1b[2J", 7); }, "\\x1b[1mx\\x1b[0m\\x1b[2J 7\n"},
+      {"an error's text too, keeping the blanks of Print", "false",
+       [](Printer& p) { p.Print(1, platform::MakeError("a\ab")); }, "1 a\\ab\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::ColorEnv colors(c.colors);
+    support::BufferWriter out;
+    LoggerImpl logger(out, nullptr, Shown::kForTerminal);
+    c.act(logger);
+    EXPECT_EQ(out.str(), c.want);
+
+    support::BufferWriter file;
+    LoggerImpl as_sent(file);
+    c.act(as_sent);
+    EXPECT_EQ(file.str().find('\\'), std::string::npos) << "a file gets the bytes as they came";
+  }
+}
+
 TEST(TraceLogger, DiscardsUntilReplaced) {
   TraceLogger().Println("lost");
   support::BufferWriter out;

@@ -8,6 +8,7 @@
 
 #include "models/network_interface.h"
 #include "platform/text/number.h"
+#include "platform/text/printf.h"
 #include "plugin/commands/zu/compute/instances.h"
 #include "plugin/commands/zu/compute/labels.h"
 #include "plugin/i18n/i18n.h"
@@ -148,7 +149,9 @@ Instances::Result Instances::CreateInterface(const Context& c) {
   Progress(c, T("Creating network interface {{.VnicName}} for instance {{.InstanceID}} in "
                 "resource group {{.GroupName}} under account {{.AccountName}} as user "
                 "{{.Username}}...",
-                Who({{"VnicName", name}, {"InstanceID", instance}, {"GroupName", group.Name}})));
+                Who({{"VnicName", name},
+                     {"InstanceID", instance},
+                     {"GroupName", platform::text::EscapeControls(group.Name)}})));
   auto created = Client->PostInstancesInstanceIDNetworkInterfaces(
       {.Body = std::move(body), .InstanceID = instance});
   if (!created) return Fail(created.error());

@@ -81,7 +81,7 @@ TEST_F(InstanceActionsTest, StateCommandsAskBeforeStopAndRebootButNotBeforeStart
       {"reboot without an answer fails through FAILED",
        {"instance-reboot", "i1"},
        "",
-       "reboot server instance: i1?> FAILED\nCould not read from input: EOF\n\n",
+       "reboot server instance: i1?> \nFAILED\nCould not read from input: EOF\n\n",
        1,
        ""},
       {"two IDs", {"instance-start", "i1", "i2"}, "", "FAILED\ninstance id is required\n\n", 1, ""},

@@ -144,7 +144,7 @@ TEST_F(InterfaceFloatingIPsTest, RemoveAsksUnlessForcedAndTellsTheOutcome) {
       .Reply(400, R"({"errors":[{"message":"Floating IP not bound"}]})");
   ExpectRuns({
       {"declined", remove, "n\n", asked + "n\nAborted.\n"},
-      {"no answer at all", remove, "", asked, 1, "Could not read from input: EOF\n"},
+      {"no answer at all", remove, "", asked + "\n", 1, "Could not read from input: EOF\n"},
       {"confirmed", remove, "y\n", asked + "y\n" + removed},
       {"forced", with("-f"), "", removed},
       {"forced, then refused by the API", with("--force"), "",
@@ -169,10 +169,9 @@ TEST_F(InterfaceFloatingIPsTest, RefusalsSendNothing) {
 
 TEST_F(InterfaceFloatingIPsTest, AnAddressOfDotsIsRefusedRatherThanActingOnTheInterface) {
   auto r = Run({"instance-network-interface-floating-ip-remove", "i-1", "nic-1", "..", "-f"});
-  EXPECT_TRUE(r.out.starts_with("Deleting floatingip .. from instance i-1" + kAsUser + "FAILED\n"))
-      << r.out;
-  EXPECT_NE(r.out.find("nothing was sent"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("is deleted"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out, "Deleting floatingip .. from instance i-1" + kAsUser +
+                       "FAILED\n\"..\" cannot be used as a name or ID: an empty value, \".\" and "
+                       "\"..\" would address another resource. Nothing was sent.\n\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(server.Requests().empty());
 }

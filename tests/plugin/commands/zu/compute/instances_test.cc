@@ -331,7 +331,7 @@ TEST_F(InstancesTest, DeleteAsksWithTheIDAsTypedUnlessForced) {
       {"no answer at all",
        {"instance-delete", "50%x"},
        "",
-       asked,
+       asked + "\n",
        1,
        "Could not read from input: EOF\n"},
       {"forced",

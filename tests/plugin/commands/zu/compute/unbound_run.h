@@ -71,7 +71,7 @@ class UnboundTest : public support::CommandTest {
     const Case cases[] = {
         {"declined", d.args, "n\n", asked + "n\nAborted.\n", 0, 0},
         {"declined after --force=false", force_false, "no\n", asked + "no\nAborted.\n", 0, 0},
-        {"no answer", d.args, "", asked, 1, 0},
+        {"no answer", d.args, "", asked + "\n", 1, 0},
         {"forced", force, "", d.progress + "OK\n" + d.done + "\n", 0, 1},
         {"confirmed, then not found", d.args, "y\n",
          asked + "y\n" + d.progress + "FAILED\nnot found\n\n\n", 1, 2},
