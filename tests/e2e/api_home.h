@@ -54,15 +54,19 @@ inline std::string HoursAgo(int hours) {
 }
 
 // Serves the list at `path` as three pages: the first to a request without a token, the second
-// to "start=t2" and the third to "start=t3". `page(n, next)` is the body of page n (1 to 3),
-// whose next link is `next` ("" on the last page).
+// to "start=t2" and the third to "start=t3", wherever the token stands in the query.
+// `page(n, next)` is the body of page n (1 to 3), whose next link is `next` ("" on the last page).
 inline void ServeThreePages(support::FakeServer& api, const std::string& path,
                             std::function<std::string(int, const std::string&)> page) {
   const std::string next = api.URL() + path + "?start=";
   api.On("GET", path).Handle([page, next](const support::RecordedRequest& r) {
-    const std::string query = r.query();
-    if (query.starts_with("start=t2")) return support::Answer{.body = page(2, next + "t3")};
-    if (query.starts_with("start=t3")) return support::Answer{.body = page(3, "")};
+    const std::string query = "&" + r.query() + "&";
+    if (query.find("&start=t2&") != std::string::npos) {
+      return support::Answer{.body = page(2, next + "t3")};
+    }
+    if (query.find("&start=t3&") != std::string::npos) {
+      return support::Answer{.body = page(3, "")};
+    }
     return support::Answer{.body = page(1, next + "t2")};
   });
 }
@@ -75,6 +79,39 @@ inline void ExpectArrayHolding(const support::RunResult& json,
   EXPECT_TRUE(json.out.ends_with("\n    }\n]")) << json.out;
   for (const char* id : ids) {
     EXPECT_NE(json.out.find(std::string("\"") + id + "\""), std::string::npos) << id;
+  }
+}
+
+// One list command with its filters: `args` list the records under `key` from `path`, and every
+// page's request carries `query`, the first page's (the filters and the version, sorted), with
+// the later pages' start tokens in their sorted place just before the version.
+struct FilteredList {
+  std::vector<std::string> args;
+  std::string path, key, query;
+};
+
+// Runs each of `lists` with --json against its list served as three pages, and checks the
+// records and the requests.
+inline void ExpectFiltersOnEveryPage(const std::vector<FilteredList>& lists) {
+  for (const FilteredList& list : lists) {
+    SCOPED_TRACE(testing::PrintToString(list.args));
+    support::FakeServer api;
+    ServeThreePages(api, list.path, [&list](int n, const std::string& next) {
+      return R"({")" + list.key + R"(":[{"id":"r)" + std::to_string(n) + R"("}])" +
+             (next.empty() ? "" : R"(,"next":{"href":")" + next + R"("})") + "}";
+    });
+    ApiHome home(api);
+    std::vector<std::string> args = list.args;
+    args.push_back("--json");
+    auto json = home.Run(args);
+    ExpectArrayHolding(json, {"r1", "r2", "r3"});
+    EXPECT_EQ(json.err, "");
+    const std::string first = "GET " + list.path + "?" + list.query;
+    const auto later = [&first](const std::string& token) {
+      std::string target = first;
+      return target.insert(target.find("version="), "start=" + token + "&");
+    };
+    EXPECT_EQ(Targets(api), (std::vector<std::string>{first, later("t2"), later("t3")}));
   }
 }
 

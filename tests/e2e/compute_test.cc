@@ -98,4 +98,11 @@ TEST(ComputeCommands, ADeclinedAndAForcedKeyDelete) {
   EXPECT_EQ(Targets(api), (std::vector<std::string>{"DELETE /v1/keys/k1?version=2019-01-01"}));
 }
 
+TEST(ComputeCommands, TheKeyListsResourceGroupFilterReachesTheQueryOfEveryPage) {
+  e2e::ExpectFiltersOnEveryPage({{{"keys", "--resource-group-id", "rg-2"},
+                                  "/v1/keys",
+                                  "keys",
+                                  "resource_group.id=rg-2&version=2019-01-01"}});
+}
+
 }  // namespace

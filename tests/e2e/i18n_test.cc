@@ -111,9 +111,12 @@ TEST(Locale, EveryLocaleTranslatesEachDescriptionFlagTextAndHelpHeading) {
 
     auto help = run(locale, {"vpcs", "--help"});
     const auto t = [&](const char* id) { return catalogue.at(id); };
-    EXPECT_EQ(help.out, t("NAME:") + "\nvpcs - " + t("List all VPCs") + "\n\n" + t("USAGE:") +
-                            "\nnimbrel vx-ng vpcs [--json]\n\n" + t("OPTIONS:") + "\n   --json  " +
-                            t("Format output in JSON") + "\n\n");
+    EXPECT_EQ(help.out,
+              t("NAME:") + "\nvpcs - " + t("List all VPCs") + "\n\n" + t("USAGE:") +
+                  "\nnimbrel vx-ng vpcs [--resource-group-id RESOURCE_GROUP_ID] [--json]\n\n" +
+                  t("OPTIONS:") + "\n   --resource-group-id value  " +
+                  t("Filter by the ID of a resource group") + "\n   --json                     " +
+                  t("Format output in JSON") + "\n\n");
     EXPECT_EQ(help.exit_code, 0);
   }
 }

@@ -125,4 +125,30 @@ TEST(InstanceParts, VolumeAttachmentsInTheConfiguredLocaleAnUpdateAndItsFailures
   EXPECT_EQ(requests[2].body, R"({"name":"x"})");
 }
 
+TEST(InstanceParts, AnInterfacesPortSpeedIsSentAloneOrWithItsName) {
+  support::FakeServer api;
+  api.On("PATCH", "/v1/instances/i1/network_interfaces/n1")
+      .Reply(201, R"({"id":"n1","name":"eth0","port_speed":100,"status":"available"})");
+  e2e::ApiHome home(api);
+  auto r = home.Run({"instance-network-interface-update", "i1", "n1", "--port-speed", "100"});
+  EXPECT_NE(r.out.find("\nSpeed        100   \n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(home.Run({"instance-network-interface-update", "i1", "n1", "--name", "eth0",
+                      "--port-speed=1000", "--json"})
+                .exit_code,
+            0);
+  // A speed of 0 is no speed, and a speed that is no number is refused by the parser.
+  auto zero = home.Run({"instance-network-interface-update", "i1", "n1", "--port-speed", "0"});
+  EXPECT_EQ(zero.out, "FAILED\nPlease pass at least one of the flags.\n\n");
+  EXPECT_EQ(zero.exit_code, 1);
+  auto word = home.Run({"instance-network-interface-update", "i1", "n1", "--port-speed", "fast"});
+  EXPECT_TRUE(word.out.starts_with("Incorrect Usage.\n\nNAME:\n")) << word.out;
+  EXPECT_EQ(word.exit_code, 1);
+
+  const auto requests = api.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].body, R"({"port_speed":100})");
+  EXPECT_EQ(requests[1].body, R"({"name":"eth0","port_speed":1000})");
+}
+
 }  // namespace

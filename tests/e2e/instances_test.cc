@@ -129,4 +129,46 @@ TEST(InstanceCommands, CreateReadsUserDataAndNetworkInterfacesFromFiles) {
   EXPECT_EQ(api.Requests().size(), 1u);
 }
 
+TEST(InstanceCommands, ListFiltersReachTheQueryOfEveryPage) {
+  e2e::ExpectFiltersOnEveryPage({
+      {{"instances", "--resource-group-id", "rg-2", "--zone", "region-a-1", "--subnet-id", "sub-1",
+        "--vpc-id", "vpc-1"},
+       "/v1/instances",
+       "instances",
+       "network_interfaces.subnet.id=sub-1&resource_group.id=rg-2&version=2019-01-01&"
+       "vpc.id=vpc-1&zone.name=region-a-1"},
+      {{"instances", "--vpc-id", "vpc 1/2"},
+       "/v1/instances",
+       "instances",
+       "version=2019-01-01&vpc.id=vpc+1%2F2"},
+      {{"instances", "--zone", ""}, "/v1/instances", "instances", "version=2019-01-01"},
+  });
+}
+
+TEST(InstanceCommands, UpdateSendsTheProfileGivenAndNeedsOneOfItsFlags) {
+  support::FakeServer api;
+  api.On("PATCH", "/v1/instances/i1")
+      .Reply(200, R"({"id":"i1","name":"web","status":"running","profile":{"name":"bx2-4x16"}})");
+  e2e::ApiHome home(api);
+  auto resized = home.Run({"instance-update", "i1", "--profile", "bx2-4x16"});
+  EXPECT_TRUE(resized.out.starts_with(std::string("Updating instance i1") + kAsUser +
+                                      "                     \n"
+                                      "ID                i1   \n"
+                                      "Name              web   \n"
+                                      "Profile           bx2-4x16   \n"))
+      << resized.out;
+  EXPECT_EQ(resized.exit_code, 0);
+  // Given, an empty profile goes with the other changes for the API to judge.
+  EXPECT_EQ(home.Run({"instance-update", "i1", "--name", "web", "--profile=", "--json"}).exit_code,
+            0);
+  auto nothing = home.Run({"instance-update", "i1", "--profile", "", "--json"});
+  EXPECT_EQ(nothing.out, "FAILED\nPlease pass at least one of the flags.\n\n");
+  EXPECT_EQ(nothing.exit_code, 1);
+
+  const auto requests = api.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].body, R"({"profile":{"name":"bx2-4x16"}})");
+  EXPECT_EQ(requests[1].body, R"({"name":"web","profile":{}})");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // 127.0.0.1, as the host would start it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,100 @@ TEST(NetworkCommands, AFloatingIPIsReservedShownAndUpdatedWithBothFlags) {
   EXPECT_EQ(requests[0].body,
             R"({"name":"f1","resource_group":{"id":"rg-1"},"zone":{"name":"region-a-1"}})");
   EXPECT_EQ(requests[2].body, R"({"name":"x","target":{"id":"n1"}})");
+}
+
+TEST(NetworkCommands, ListFiltersReachTheQueryOfEveryPage) {
+  e2e::ExpectFiltersOnEveryPage({
+      {{"subnets", "--zone", "region-a 1", "--vpc-name", "web", "--network-acl-id", "acl-1",
+        "--resource-group-id", "rg-2"},
+       "/v1/subnets",
+       "subnets",
+       "network_acl.id=acl-1&resource_group.id=rg-2&version=2019-01-01&vpc.name=web&"
+       "zone.name=region-a+1"},
+      {{"subnets", "--vpc-id", "vpc-1", "--network-acl-name", "acl"},
+       "/v1/subnets",
+       "subnets",
+       "network_acl.name=acl&version=2019-01-01&vpc.id=vpc-1"},
+      // An empty filter is not sent.
+      {{"subnets", "--zone", "", "--vpc-id="}, "/v1/subnets", "subnets", "version=2019-01-01"},
+      {{"vpcs", "--resource-group-id", "rg-2"},
+       "/v1/vpcs",
+       "vpcs",
+       "resource_group.id=rg-2&version=2019-01-01"},
+      {{"floating-ips", "--zone", "region-a-2", "--resource-group-id", "rg-2"},
+       "/v1/floating_ips",
+       "floating_ips",
+       "resource_group.id=rg-2&version=2019-01-01&zone.name=region-a-2"},
+  });
+}
+
+TEST(NetworkCommands, AFilterByIDAndTheSameByNameAreRefusedBeforeAnyRequest) {
+  support::FakeServer api;
+  e2e::ApiHome home(api);
+  const std::string vpc = "FAILED\nOnly one of these flags can be used :--vpc-id, --vpc-name\n\n";
+  const std::string acl =
+      "FAILED\nOnly one of these flags can be used :--network-acl-id, --network-acl-name\n\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string want_out;
+  } cases[] = {
+      {{"subnets", "--vpc-id", "vpc-1", "--vpc-name", "web"}, vpc},
+      // Given, even empty, the two are one too many.
+      {{"subnets", "--vpc-id=", "--vpc-name=", "--json"}, vpc},
+      {{"subnets", "--network-acl-name", "b", "--zone", "z", "--network-acl-id", "a", "--json"},
+       acl},
+      // The VPC pair is tested first.
+      {{"subnets", "--network-acl-id", "a", "--network-acl-name", "b", "--vpc-name", "v",
+        "--vpc-id", "w"},
+       vpc},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = home.Run(c.args);
+    EXPECT_EQ(r.out, c.want_out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 1);
+  }
+  EXPECT_TRUE(api.Requests().empty());
+}
+
+TEST(NetworkCommands, TheACLGatewayAndDefaultACLGivenAreSentInTheBody) {
+  support::FakeServer api;
+  const std::string subnet = R"({"id":"s1","name":"a","status":"available"})";
+  api.On("POST", "/v1/subnets").Reply(201, subnet);
+  api.On("PATCH", "/v1/subnets/s1").Reply(200, subnet);
+  api.On("POST", "/v1/vpcs").Reply(201, R"({"id":"v3","name":"net1","status":"pending"})");
+  e2e::ApiHome home(api);
+  const struct {
+    std::vector<std::string> args;
+    std::string want_body;
+  } cases[] = {
+      {{"subnet-create", "a", "vpc-1", "region-a-1", "--ipv4-cidr-block", "10.0.0.0/24",
+        "--network-acl-id", "acl-1", "--public-gateway", "gw-1"},
+       R"({"ip_version":"ipv4","ipv4_cidr_block":"10.0.0.0/24","name":"a",)"
+       R"("network_acl":{"id":"acl-1"},"public_gateway":{"id":"gw-1"},)"
+       R"("resource_group":{"id":"rg-1"},"vpc":{"id":"vpc-1"},"zone":{"name":"region-a-1"}})"},
+      // Either attachment alone is enough for an update.
+      {{"subnet-update", "s1", "--network-acl-id", "acl-2"}, R"({"network_acl":{"id":"acl-2"}})"},
+      {{"subnet-update", "s1", "--public-gateway-id", "gw-3"},
+       R"({"public_gateway":{"id":"gw-3"}})"},
+      {{"subnet-update", "s1", "--name", "b", "--public-gateway-id", "gw-2", "--network-acl-id",
+        "acl-2", "--json"},
+       R"({"name":"b","network_acl":{"id":"acl-2"},"public_gateway":{"id":"gw-2"}})"},
+      {{"vpc-create", "net1", "--default-network-acl-id", "acl-3"},
+       R"({"default_network_acl":{"id":"acl-3"},"name":"net1","resource_group":{"id":"rg-1"}})"},
+      // Given empty, the part is still sent, as the command line asked for it.
+      {{"vpc-create", "net1", "--default-network-acl-id=", "--json"},
+       R"({"default_network_acl":{},"name":"net1","resource_group":{"id":"rg-1"}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto r = home.Run(c.args);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    ASSERT_FALSE(api.Requests().empty());
+    EXPECT_EQ(api.Requests().back().body, c.want_body);
+  }
+  EXPECT_EQ(api.Requests().size(), std::size(cases));
 }
 
 }  // namespace

@@ -10,12 +10,24 @@ using K = FlagKind;
 // Shared definitions, copied by value into each command that lists them.
 constexpr FlagEntry kForce{"force, f", K::kBool, "Force the operation without confirmation", ""};
 constexpr FlagEntry kResourceGroupID{kResourceGroupIDFlag, K::kString,
-                                    "ID of the resource group. This option is exclusive with --",
-                                    "resource-group-name"};
+                                     "ID of the resource group. This option is exclusive with --",
+                                     "resource-group-name"};
 constexpr FlagEntry kResourceGroupName{
     kResourceGroupNameFlag, K::kString,
     "Name of the resource group. This option is exclusive with --", "resource-group-id"};
 constexpr FlagEntry kJSON{kJSONFlag, K::kBool, "Format output in JSON", ""};
+
+// The filters of the lists. A list's resource group is a filter, unlike the group a create
+// command places its record in, so it has a text of its own.
+constexpr FlagEntry kResourceGroupFilter{kResourceGroupIDFlag, K::kString,
+                                         "Filter by the ID of a resource group", ""};
+constexpr FlagEntry kZoneFilter{kZoneFlag, K::kString, "Filter by the name of a zone", ""};
+
+// What subnet-create and subnet-update attach to the subnet.
+constexpr FlagEntry kNetworkACLAttachment{kNetworkACLIDFlag, K::kString,
+                                          "ID of the network ACL to attach to the subnet", ""};
+constexpr std::string_view kPublicGatewayAttachment =
+    "ID of the public gateway to attach to the subnet";
 
 constexpr CommandEntry kCommands[] = {
     {"floating-ip",
@@ -47,7 +59,11 @@ constexpr CommandEntry kCommands[] = {
      {{kNameFlag, K::kString, "New name of the floating ip", ""},
       {kNICIDFlag, K::kString, "ID of the network interface to associate", ""},
       kJSON}},
-    {"floating-ips", "ips", "List all floating ips", "floating-ips [--json]", {kJSON}},
+    {"floating-ips",
+     "ips",
+     "List all floating ips",
+     "floating-ips [--zone ZONE_NAME] [--resource-group-id RESOURCE_GROUP_ID] [--json]",
+     {kZoneFilter, kResourceGroupFilter, kJSON}},
     {"image", "", "View details of an image", "image IMAGE_ID [--json]", {kJSON}},
     {"images", "", "List all images in the region", "images [--json]", {kJSON}},
     {"instance",
@@ -122,8 +138,11 @@ constexpr CommandEntry kCommands[] = {
     {"instance-network-interface-update",
      "in-nicu",
      "Update a network interface of a server instance",
-     "instance-network-interface-update INSTANCE_ID NIC_ID [--name NEW_NAME] [--json]",
-     {{kNameFlag, K::kString, "New name of NIC", ""}, kJSON}},
+     "instance-network-interface-update INSTANCE_ID NIC_ID [--name NEW_NAME] "
+     "[--port-speed PORT_SPEED] [--json]",
+     {{kNameFlag, K::kString, "New name of NIC", ""},
+      {kPortSpeedFlag, K::kInt64, "New port speed of NIC (in megabits per second)", ""},
+      kJSON}},
     {"instance-network-interfaces",
      "in-nics",
      "List all network interfaces of a server instance",
@@ -157,8 +176,10 @@ constexpr CommandEntry kCommands[] = {
     {"instance-update",
      "inu",
      "Update a server instance",
-     "instance-update INSTANCE_ID [--name NEW_NAME] [--bandwidth BANDWIDTH]  [--json]",
+     "instance-update INSTANCE_ID [--name NEW_NAME] [--profile PROFILE_NAME] "
+     "[--bandwidth BANDWIDTH]  [--json]",
      {{kNameFlag, K::kString, "New name of the server instance", ""},
+      {kProfileFlag, K::kString, "Name of the new profile of the server instance", ""},
       {kBandwidthFlag, K::kInt64,
        "The total bandwidth (in megabits per second) shared across the virtual server instance's "
        "network interfaces",
@@ -180,7 +201,16 @@ constexpr CommandEntry kCommands[] = {
      "List all volume attachments of a server instance",
      "instance-volume-attachments INSTANCE_ID [--json]",
      {kJSON}},
-    {"instances", "ins", "List all server instances", "instances [--json]", {kJSON}},
+    {"instances",
+     "ins",
+     "List all server instances",
+     "instances [--resource-group-id RESOURCE_GROUP_ID] [--zone ZONE_NAME] "
+     "[--subnet-id SUBNET_ID] [--vpc-id VPC_ID] [--json]",
+     {kResourceGroupFilter,
+      kZoneFilter,
+      {kSubnetIDFlag, K::kString, "Filter by the ID of the subnet of a network interface", ""},
+      {kVpcIDFlag, K::kString, "Filter by the ID of a VPC", ""},
+      kJSON}},
     {"key", "", "View details of a key", "key KEY_ID [--json]", {kJSON}},
     {"key-create",
      "keyc",
@@ -194,7 +224,11 @@ constexpr CommandEntry kCommands[] = {
      "Update the name of a key",
      "key-update KEY_ID --name NEW_NAME [--json]",
      {{kNameFlag, K::kString, "New name for the key", ""}, kJSON}},
-    {"keys", "", "List all keys", "keys [--json]", {kJSON}},
+    {"keys",
+     "",
+     "List all keys",
+     "keys [--resource-group-id RESOURCE_GROUP_ID] [--json]",
+     {kResourceGroupFilter, kJSON}},
     {"region", "", "View details of a region", "region REGION_NAME [--json]", {kJSON}},
     {"regions", "", "List all regions", "regions [--json]", {kJSON}},
     {"subnet", "", "View details of a subnet", "subnet SUBNET_ID [--json]", {kJSON}},
@@ -202,9 +236,12 @@ constexpr CommandEntry kCommands[] = {
      "subnetc",
      "Create a subnet",
      "subnet-create SUBNET_NAME VPC_ID ZONE_NAME --ipv4-cidr-block CIDR_BLOCK "
+     "[--network-acl-id ACL_ID] [--public-gateway PUBLIC_GATEWAY_ID] "
      "[--resource-group-id RESOURCE_GROUP_ID | --resource-group-name RESOURCE_GROUP_NAME] [--json]",
      {{kIPV4CidrBlockFlag, K::kString, "the IPv4 range of the subnet, this is exclusive with --",
        "ipv4-address-count"},
+      kNetworkACLAttachment,
+      {kPublicGatewayFlag, K::kString, kPublicGatewayAttachment, ""},
       kResourceGroupID,
       kResourceGroupName,
       kJSON}},
@@ -216,16 +253,37 @@ constexpr CommandEntry kCommands[] = {
     {"subnet-update",
      "subnetu",
      "Update a subnet",
-     "subnet-update SUBNET_ID  [--name NEW_NAME] [--json]",
-     {{kNameFlag, K::kString, "New name of the subnet", ""}, kJSON}},
-    {"subnets", "", "List all subnets", "subnets [--json]", {kJSON}},
+     "subnet-update SUBNET_ID  [--name NEW_NAME] [--network-acl-id ACL_ID] "
+     "[--public-gateway-id PUBLIC_GATEWAY_ID] [--json]",
+     {{kNameFlag, K::kString, "New name of the subnet", ""},
+      kNetworkACLAttachment,
+      {kPublicGatewayIDFlag, K::kString, kPublicGatewayAttachment, ""},
+      kJSON}},
+    {"subnets",
+     "",
+     "List all subnets",
+     "subnets [--zone ZONE_NAME] [--vpc-id VPC_ID | --vpc-name VPC_NAME] "
+     "[--network-acl-id ACL_ID | --network-acl-name ACL_NAME] "
+     "[--resource-group-id RESOURCE_GROUP_ID] [--json]",
+     {kZoneFilter,
+      {kVpcIDFlag, K::kString, "Filter by the ID of a VPC. This option is exclusive with --",
+       kVpcNameFlag},
+      {kVpcNameFlag, K::kString, "Filter by the name of a VPC. This option is exclusive with --",
+       kVpcIDFlag},
+      {kNetworkACLIDFlag, K::kString,
+       "Filter by the ID of a network ACL. This option is exclusive with --", kNetworkACLNameFlag},
+      {kNetworkACLNameFlag, K::kString,
+       "Filter by the name of a network ACL. This option is exclusive with --", kNetworkACLIDFlag},
+      kResourceGroupFilter,
+      kJSON}},
     {"vpc", "", "View details of a VPC", "vpc VPC_ID [--json]", {kJSON}},
     {"vpc-create",
      "vpcc",
      "Create a VPC",
-     "vpc-create VPC_NAME [--default] "
+     "vpc-create VPC_NAME [--default] [--default-network-acl-id ACL_ID] "
      "[--resource-group-id RESOURCE_GROUP_ID | --resource-group-name RESOURCE_GROUP_NAME] [--json]",
      {{kDefaultFlag, K::kBool, "Make this VPC default for the account", ""},
+      {kDefaultNetworkACLIDFlag, K::kString, "ID of the default network ACL of the VPC", ""},
       kResourceGroupID,
       kResourceGroupName,
       kJSON}},
@@ -235,7 +293,11 @@ constexpr CommandEntry kCommands[] = {
      "Update a VPC",
      "vpc-update VPC_ID [--name NEW_NAME] [--json]",
      {{kNameFlag, K::kString, "New name of the VPC", ""}, kJSON}},
-    {"vpcs", "", "List all VPCs", "vpcs [--json]", {kJSON}},
+    {"vpcs",
+     "",
+     "List all VPCs",
+     "vpcs [--resource-group-id RESOURCE_GROUP_ID] [--json]",
+     {kResourceGroupFilter, kJSON}},
     {"zone", "", "View details of a zone", "zone REGION_NAME ZONE_NAME [--json]", {kJSON}},
     {"zones", "", "List all zones in a region", "zones REGION_NAME [--json]", {kJSON}},
 };

@@ -62,11 +62,21 @@ inline constexpr std::string_view kBandwidthFlag = "bandwidth";
 inline constexpr std::string_view kImageIDFlag = "image-id";
 inline constexpr std::string_view kKeyIDsFlag = "key-ids";
 inline constexpr std::string_view kNetworkInterfaceFlag = "network-interface";
+inline constexpr std::string_view kPortSpeedFlag = "port-speed";
+inline constexpr std::string_view kProfileFlag = "profile";
+inline constexpr std::string_view kSubnetIDFlag = "subnet-id";
 inline constexpr std::string_view kUserDataFlag = "user-data";
 // Names that the network handlers read, as their rows declare them.
 inline constexpr std::string_view kDefaultFlag = "default";
+inline constexpr std::string_view kDefaultNetworkACLIDFlag = "default-network-acl-id";
 inline constexpr std::string_view kIPV4CidrBlockFlag = "ipv4-cidr-block";
+inline constexpr std::string_view kNetworkACLIDFlag = "network-acl-id";
+inline constexpr std::string_view kNetworkACLNameFlag = "network-acl-name";
 inline constexpr std::string_view kNICIDFlag = "nic-id";
+inline constexpr std::string_view kPublicGatewayFlag = "public-gateway";       // subnet-create
+inline constexpr std::string_view kPublicGatewayIDFlag = "public-gateway-id";  // subnet-update
+inline constexpr std::string_view kVpcIDFlag = "vpc-id";
+inline constexpr std::string_view kVpcNameFlag = "vpc-name";
 inline constexpr std::string_view kZoneFlag = "zone";
 
 // Stands for the host CLI's name in the usage lines until the help printer puts the name in.

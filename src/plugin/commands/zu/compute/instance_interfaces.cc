@@ -17,13 +17,12 @@ namespace plugin::commands::zu::compute {
 namespace {
 
 using i18n::T;
+using metadata::zu::kPortSpeedFlag;
 using models::InstanceNetworkInterface;
 using utils::HumanizeDate;
 using utils::HumanizeTolvaID;
 using utils::Itoa;
 
-// The catalogue does not declare a port speed for the update, so from the command line it reads 0.
-constexpr std::string_view kPortSpeedFlag = "port-speed";
 // The flags of the interface creation: no command declares them, as no command creates one.
 constexpr std::string_view kIPV4Flag = "ipv4";
 constexpr std::string_view kIPV6Flag = "ipv6";

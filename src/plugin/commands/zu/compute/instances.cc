@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "models/instance.h"
@@ -24,7 +23,10 @@ using metadata::zu::kBandwidthFlag;
 using metadata::zu::kImageIDFlag;
 using metadata::zu::kKeyIDsFlag;
 using metadata::zu::kNetworkInterfaceFlag;
+using metadata::zu::kProfileFlag;
+using metadata::zu::kSubnetIDFlag;
 using metadata::zu::kUserDataFlag;
+using metadata::zu::kVpcIDFlag;
 using metadata::zu::kZoneFlag;
 using models::Instance;
 using models::InstanceInitialization;
@@ -34,14 +36,6 @@ using utils::HumanizeDate;
 using utils::HumanizeIDHelper;
 using utils::HumanizeTolvaID;
 using utils::Itoa;
-
-// Filters of the instance list that the catalogue does not declare for instances (it declares
-// "zone" for floating-ip-reserve only): from the command line they read empty, and an empty filter
-// is never sent.
-constexpr std::string_view kSubnetIDFlag = "subnet-id";
-constexpr std::string_view kVPCIDFlag = "vpc-id";
-// instance-update reads a profile that the catalogue does not declare either.
-constexpr std::string_view kProfileFlag = "profile";
 
 using NetworkInterfaces = std::optional<std::vector<std::optional<NetworkInterfacesItems0>>>;
 
@@ -160,7 +154,7 @@ platform::Result<void> Instances::List(const platform::cli::Context& c) {
   const std::string group = c.String(metadata::zu::kResourceGroupIDFlag);
   const std::string zone = c.String(kZoneFlag);
   const std::string subnet = c.String(kSubnetIDFlag);
-  const std::string vpc = c.String(kVPCIDFlag);
+  const std::string vpc = c.String(kVpcIDFlag);
   Progress(c,
            T("Listing instances under account {{.AccountName}} as user {{.Username}}...", Who()));
   auto instances = utils::CollectPages(
@@ -260,7 +254,9 @@ platform::Result<void> Instances::Set(const platform::cli::Context& c) {
                 "{{.Username}}...",
                 Who({{"InstanceID", id}})));
   client::compute::PatchInstancesIDBody body{.Bandwidth = bandwidth, .Name = name};
-  if (!profile.empty()) {
+  // A profile given on the command line is sent even when empty, so the API says what is wrong
+  // with it rather than the update going through without it.
+  if (c.IsSet(kProfileFlag)) {
     body.Profile = client::compute::PatchInstancesIDParamsBodyProfile{.Name = profile};
   }
   auto instance = Client->PatchInstancesID({.Body = std::move(body), .ID = id});

@@ -53,7 +53,6 @@ Keys::Keys(sdk::cirrane::terminal::UI& ui, sdk::plugin::PluginContext& context)
               client::compute::NewClient(context, nullptr, utils::APIBaseURL(context))) {}
 
 platform::Result<void> Keys::List(const platform::cli::Context& c) {
-  // The catalogue does not declare this filter for keys, so from the command line it reads empty.
   const std::string group = c.String(metadata::zu::kResourceGroupIDFlag);
   Progress(c, T("Listing keys under account {{.AccountName}} as user {{.Username}}...", Who()));
   auto keys = utils::CollectPages(

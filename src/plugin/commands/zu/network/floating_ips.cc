@@ -33,8 +33,6 @@ FloatingIPs::FloatingIPs(sdk::cirrane::terminal::UI& ui, sdk::plugin::PluginCont
               client::network::NewClient(context, nullptr, utils::APIBaseURL(context))) {}
 
 platform::Result<void> FloatingIPs::List(const platform::cli::Context& c) {
-  // The catalogue declares neither filter for floating-ips, so from the command line both read
-  // empty and are never sent.
   const std::string zone = c.String(kZoneFlag);
   const std::string group = c.String(metadata::zu::kResourceGroupIDFlag);
   Progress(

@@ -14,20 +14,17 @@ namespace plugin::commands::zu::network {
 namespace {
 
 using i18n::T;
+using metadata::zu::kNetworkACLIDFlag;
+using metadata::zu::kNetworkACLNameFlag;
+using metadata::zu::kPublicGatewayFlag;
+using metadata::zu::kPublicGatewayIDFlag;
+using metadata::zu::kVpcIDFlag;
+using metadata::zu::kVpcNameFlag;
 using models::Subnet;
 using utils::Atoa;
 using utils::HumanizeDate;
 using utils::HumanizeTolvaID;
 using utils::Itoa;
-
-// The catalogue declares none of these names for the commands that read them, so from the
-// command line they read empty and not set.
-constexpr std::string_view kVpcIDFlag = "vpc-id";
-constexpr std::string_view kVpcNameFlag = "vpc-name";
-constexpr std::string_view kNetworkACLIDFlag = "network-acl-id";
-constexpr std::string_view kNetworkACLNameFlag = "network-acl-name";
-constexpr std::string_view kPublicGatewayFlag = "public-gateway";       // subnet-create
-constexpr std::string_view kPublicGatewayIDFlag = "public-gateway-id";  // subnet-update
 
 std::string ZoneCell(const Subnet& s) { return utils::ZoneName(s.Zone); }
 

@@ -1,7 +1,6 @@
 #include "plugin/commands/zu/network/vpcs.h"
 
 #include <string>
-#include <string_view>
 
 #include "models/vpc.h"
 #include "plugin/commands/zu/network/labels.h"
@@ -14,14 +13,11 @@ using client::network::PostVpcsBody;
 using client::network::PostVpcsParamsBodyDefaultNetworkACL;
 using client::network::PostVpcsParamsBodyResourceGroup;
 using i18n::T;
+using metadata::zu::kDefaultNetworkACLIDFlag;
 using models::Vpc;
 using utils::Booltoa;
 using utils::HumanizeDate;
 using utils::HumanizeTolvaID;
-
-// The catalogue does not declare this name for vpc-create, so from the command line it reads
-// empty and not set.
-constexpr std::string_view kDefaultNetworkACLIDFlag = "default-network-acl-id";
 
 constexpr Column<Vpc> kVpcColumns[] = {
     {&Labels::ID, [](const Vpc& v) { return v.ID; }},
@@ -48,7 +44,6 @@ Vpcs::Vpcs(sdk::cirrane::terminal::UI& ui, sdk::plugin::PluginContext& context)
               client::network::NewClient(context, nullptr, utils::APIBaseURL(context))) {}
 
 platform::Result<void> Vpcs::List(const platform::cli::Context& c) {
-  // Not declared for vpcs either: the filter is never sent from the command line.
   const std::string group = c.String(metadata::zu::kResourceGroupIDFlag);
   Progress(c, T("Listing vpcs under account {{.AccountName}} as user {{.Username}}...", Who()));
   auto vpcs = utils::CollectPages(

@@ -115,19 +115,20 @@ TEST_F(InstanceInterfacesTest, TheDetailShowsEverySecondaryAddressAndGroupOnARow
   EXPECT_TRUE(json.out.ends_with("\"type\": \"secondary\"\n}")) << json.out;
 }
 
-TEST_F(InstanceInterfacesTest, UpdateSendsOnlyTheNameAndShowsWhatTheAPIGivesBack) {
+TEST_F(InstanceInterfacesTest, UpdateSendsOnlyWhatIsGivenAndShowsWhatTheAPIGivesBack) {
   server.On("PATCH", "/v1/instances/i-1/network_interfaces/nic-2").Reply(201, kBare);
   auto r = Run({"instance-network-interface-update", "i-1", "nic-2", "--name", "eth1"});
   // The line names the interface by the ID it was given.
   EXPECT_EQ(r.out, "Updating network interface nic-2 of instance i-1" + kAsUser + kBareDetail);
   EXPECT_EQ(r.code, 0);
   auto json =
-      Run({"instance-network-interface-update", "i-1", "nic-2", "--name", "eth1", "--json"});
+      Run({"instance-network-interface-update", "i-1", "nic-2", "--port-speed", "100", "--json"});
   EXPECT_TRUE(json.out.starts_with("{\n")) << json.out;
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].target, "/v1/instances/i-1/network_interfaces/nic-2?version=2019-01-01");
   EXPECT_EQ(requests[0].body, R"({"name":"eth1"})");
+  EXPECT_EQ(requests[1].body, R"({"port_speed":100})");
 }
 
 TEST_F(InstanceInterfacesTest, AnUpdateIsAnsweredWith201AndNothingElseIsSuccess) {
@@ -158,10 +159,9 @@ TEST_F(InstanceInterfacesTest, RefusalsSendNothing) {
        "FAILED\nPlease pass at least one of the flags.\n\n"},
       {{"instance-network-interface-update", "i-1", "nic-1", "--name", "", "--json"},
        "FAILED\nPlease pass at least one of the flags.\n\n"},
+      {{"instance-network-interface-update", "i-1", "nic-1", "--port-speed", "0"},
+       "FAILED\nPlease pass at least one of the flags.\n\n"},
   });
-  // The command line does not offer a port speed for this command.
-  auto speed = Run({"instance-network-interface-update", "i-1", "nic-1", "--port-speed", "100"});
-  EXPECT_TRUE(speed.out.starts_with("Incorrect Usage.")) << speed.out;
   EXPECT_TRUE(server.Requests().empty());
 }
 

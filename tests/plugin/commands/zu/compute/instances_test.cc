@@ -86,7 +86,7 @@ TEST_F(InstancesTest, PagesMakeOneTableOfShortReferencesAndDashesForMissingParts
                 "pending   -                  -            0           -   \n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.code, 0);
-  // No filter is declared for instances, so none is ever sent.
+  // Without filters none is sent.
   EXPECT_EQ(Targets(), (std::vector<std::string>{"GET /v1/instances?version=2019-01-01",
                                                  "GET /v1/instances?start=p2&version=2019-01-01"}));
 }
@@ -301,6 +301,10 @@ TEST_F(InstancesTest, UpdateSendsOnlyWhatIsGivenAndNeedsSomething) {
       {{"instance-update", "i-1", "--name", "web-2"}, R"({"name":"web-2"})"},
       {{"instance-update", "i-1", "--name", "web-2", "--bandwidth", "-5"},
        R"({"bandwidth":-5,"name":"web-2"})"},
+      {{"instance-update", "i-1", "--profile", "bc1-4x16"}, R"({"profile":{"name":"bc1-4x16"}})"},
+      // Given, even empty, the profile goes with the rest.
+      {{"instance-update", "i-1", "--profile", "", "--name", "web-2"},
+       R"({"name":"web-2","profile":{}})"},
   };
   server.On("PATCH", "/v1/instances/i-1").Reply(200, kFull);
   for (const Case& c : cases) {
@@ -314,6 +318,7 @@ TEST_F(InstancesTest, UpdateSendsOnlyWhatIsGivenAndNeedsSomething) {
   ExpectRefusals({
       {{"instance-update", "i-1"}, nothing},
       {{"instance-update", "i-1", "--bandwidth", "0"}, nothing},
+      {{"instance-update", "i-1", "--profile", "", "--json"}, nothing},
       {{"instance-update", "--name", "n"}, "FAILED\ninstance id is required.\n\n"},
   });
 }

@@ -249,16 +249,13 @@ TEST_F(FloatingIPsTest, ReleaseAsksUnlessForcedAndTellsTheOutcome) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
-// The catalogue declares neither list filter for floating-ips, so only a command line that
-// declares them can send one.
 TEST_F(FloatingIPsTest, ListFiltersAreSentOnlyWhenNotEmpty) {
   server.On("GET", "/v1/floating_ips").Reply(200, R"({"floating_ips":[]})");
-  const std::vector<std::string> flags = {"zone", "resource-group-id"};
-  std::string out;
-  ASSERT_TRUE(RunDeclared(&FloatingIPs::List, flags,
-                          {"--zone", "us-south-1", "--resource-group-id", "rg-1", "--json"}, &out));
-  EXPECT_EQ(out, "[]");
-  ASSERT_TRUE(RunDeclared(&FloatingIPs::List, flags, {"--zone", "", "--json"}, &out));
+  auto filtered =
+      Run({"floating-ips", "--zone", "us-south-1", "--resource-group-id", "rg-1", "--json"});
+  EXPECT_EQ(filtered.out, "[]");
+  EXPECT_EQ(filtered.code, 0);
+  ASSERT_EQ(Run({"floating-ips", "--zone", "", "--json"}).code, 0);
   EXPECT_EQ(
       Targets(),
       (std::vector<std::string>{

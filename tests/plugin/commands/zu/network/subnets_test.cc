@@ -191,38 +191,34 @@ TEST_F(SubnetsTest, UpdateAndDelete) {
   EXPECT_EQ(server.Requests()[0].body, R"({"name":"web"})");
 }
 
-// The catalogue declares none of the subnet filters nor the attachments of subnet-update, so
-// only a command line that declares them can reach these branches.
 TEST_F(SubnetsTest, FiltersByIDAndByNameExcludeEachOtherAndTheRestAreSent) {
   server.On("GET", "/v1/subnets").Reply(200, R"({"subnets":[]})");
-  const std::vector<std::string> flags = {
-      "zone", "vpc-id", "vpc-name", "network-acl-id", "network-acl-name", "resource-group-id"};
   struct Case {
     std::vector<std::string> args;
     std::string want_out;
     std::string want_target;  // "" for no request
   };
   const Case cases[] = {
-      {{"--vpc-id=", "--vpc-name=", "--json"},
+      {{"subnets", "--vpc-id=", "--vpc-name=", "--json"},
        "FAILED\nOnly one of these flags can be used :--vpc-id, --vpc-name\n\n",
        ""},
-      {{"--network-acl-id", "a", "--network-acl-name", "b", "--json"},
+      {{"subnets", "--network-acl-id", "a", "--network-acl-name", "b", "--json"},
        "FAILED\nOnly one of these flags can be used :--network-acl-id, --network-acl-name\n\n",
        ""},
-      {{"--zone", "z 1", "--vpc-name", "net", "--network-acl-id", "acl-1", "--resource-group-id",
-        "rg-1", "--json"},
+      {{"subnets", "--zone", "z 1", "--vpc-name", "net", "--network-acl-id", "acl-1",
+        "--resource-group-id", "rg-1", "--json"},
        "[]",
        "GET /v1/subnets?network_acl.id=acl-1&resource_group.id=rg-1&version=2019-01-01&"
        "vpc.name=net&zone.name=z+1"},
-      {{"--vpc-id", "", "--json"}, "[]", "GET /v1/subnets?version=2019-01-01"},
+      {{"subnets", "--vpc-id", "", "--json"}, "[]", "GET /v1/subnets?version=2019-01-01"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0]);
+    SCOPED_TRACE(c.args[1]);
     const std::size_t before = server.Requests().size();
-    std::string out;
-    auto got = RunDeclared(&Subnets::List, flags, c.args, &out);
-    EXPECT_EQ(got.ok(), !c.want_target.empty());
-    EXPECT_EQ(out, c.want_out);
+    auto got = Run(c.args);
+    EXPECT_EQ(got.code, c.want_target.empty() ? 1 : 0);
+    EXPECT_EQ(got.out, c.want_out);
+    EXPECT_EQ(got.err, "");
     auto targets = Targets();
     ASSERT_EQ(targets.size(), before + (c.want_target.empty() ? 0 : 1));
     if (!c.want_target.empty()) {
@@ -234,17 +230,15 @@ TEST_F(SubnetsTest, FiltersByIDAndByNameExcludeEachOtherAndTheRestAreSent) {
 TEST_F(SubnetsTest, TheACLAndGatewayAreSentWhenGiven) {
   server.On("POST", "/v1/subnets").Reply(201, kFull);
   server.On("PATCH", "/v1/subnets/sub-1").Reply(200, kFull);
-  std::string out;
-  ASSERT_TRUE(RunDeclared(&Subnets::Create, {"ipv4-cidr-block", "network-acl-id", "public-gateway"},
-                          {"s1", "vpc-1", "z1", "--ipv4-cidr-block", "10.0.0.0/24",
-                           "--network-acl-id", "acl-1", "--public-gateway", "gw-1", "--json"},
-                          &out));
-  const std::vector<std::string> update = {"name", "network-acl-id", "public-gateway-id"};
-  ASSERT_TRUE(
-      RunDeclared(&Subnets::Set, update, {"sub-1", "--network-acl-id", "acl-2", "--json"}, &out));
-  ASSERT_TRUE(RunDeclared(&Subnets::Set, update,
-                          {"sub-1", "--name", "web", "--public-gateway-id", "gw-2", "--json"},
-                          &out));
+  ASSERT_EQ(Run({"subnet-create", "s1", "vpc-1", "z1", "--ipv4-cidr-block", "10.0.0.0/24",
+                 "--network-acl-id", "acl-1", "--public-gateway", "gw-1", "--json"})
+                .code,
+            0);
+  ASSERT_EQ(Run({"subnet-update", "sub-1", "--network-acl-id", "acl-2", "--json"}).code, 0);
+  ASSERT_EQ(
+      Run({"subnet-update", "sub-1", "--name", "web", "--public-gateway-id", "gw-2", "--json"})
+          .code,
+      0);
   EXPECT_EQ(Bodies(), (std::vector<std::string>{
                           R"({"ip_version":"ipv4","ipv4_cidr_block":"10.0.0.0/24","name":"s1",)"
                           R"("network_acl":{"id":"acl-1"},"public_gateway":{"id":"gw-1"},)"

@@ -189,18 +189,11 @@ TEST_F(VpcsTest, CreateSendsTheNameTheGroupAndIsDefaultOnlyWhenGiven) {
                       }));
 }
 
-// The catalogue does not declare the default network ACL for vpc-create, so only a command line
-// that declares it can send one.
 TEST_F(VpcsTest, ADefaultNetworkACLIsSentWhenItsFlagIsGivenEvenEmpty) {
   server.On("POST", "/v1/vpcs").Reply(201, kAlpha);
-  std::string out;
-  const std::vector<std::string> flags = {"default-network-acl-id", "resource-group-id",
-                                          "resource-group-name"};
-  ASSERT_TRUE(RunDeclared(&Vpcs::Create, flags,
-                          {"net1", "--default-network-acl-id", "acl-1", "--json"}, &out));
-  ASSERT_TRUE(
-      RunDeclared(&Vpcs::Create, flags, {"net1", "--default-network-acl-id=", "--json"}, &out));
-  ASSERT_TRUE(RunDeclared(&Vpcs::Create, flags, {"net1", "--json"}, &out));
+  ASSERT_EQ(Run({"vpc-create", "net1", "--default-network-acl-id", "acl-1", "--json"}).code, 0);
+  ASSERT_EQ(Run({"vpc-create", "net1", "--default-network-acl-id=", "--json"}).code, 0);
+  ASSERT_EQ(Run({"vpc-create", "net1", "--json"}).code, 0);
   EXPECT_EQ(
       Bodies(),
       (std::vector<std::string>{
