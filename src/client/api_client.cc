@@ -15,10 +15,6 @@ namespace {
 namespace http = platform::http;
 namespace rest = sdk::common::rest;
 
-bool HasScheme(std::string_view url) {
-  return url.starts_with("http://") || url.starts_with("https://");
-}
-
 void SetHeader(http::Header& header, std::string_view name, std::string value) {
   std::erase_if(header, [&](const auto& line) {
     return http::CanonicalHeaderKey(line.first) == http::CanonicalHeaderKey(name);
@@ -42,9 +38,9 @@ APIClient::APIClient(sdk::plugin::PluginContext& context, http::Transport* http_
       context_(context) {}
 
 std::string APIClient::FullURL(std::string_view path) const {
-  if (HasScheme(path) || !BaseURL) return std::string(path);
+  if (http::IsHTTPURL(path) || !BaseURL) return std::string(path);
   std::string url = BaseURL() + cleanPath(path);
-  if (!HasScheme(url)) url.insert(0, "https://");
+  if (!http::IsHTTPURL(url)) url.insert(0, "https://");
   return url;
 }
 

@@ -21,23 +21,21 @@ namespace rest = sdk::common::rest;
 using platform::ErrorKind;
 using platform::http::Response;
 
-bool isURL(std::string_view path) {
-  return path.starts_with("http://") || path.starts_with("https://");
-}
+bool isURL(std::string_view path) { return platform::http::IsHTTPURL(path); }
 
-// "https://host:port" with the host in lower case and the scheme's port made explicit, "" for
-// a URL without a scheme.
+// "https://host:port" with the scheme and host in lower case and the scheme's port made
+// explicit, "" for a URL without a scheme.
 std::string Origin(std::string_view url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return "";
-  std::string origin(url.substr(0, scheme + 3));
+  const std::string scheme = platform::http::SchemeOf(url);
+  if (scheme.empty()) return "";
+  std::string origin = scheme + "://";
   std::string host(platform::http::HostOf(url));
   for (char& c : host) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   const bool has_port = host.rfind(':') != std::string::npos && host.back() != ']';
   origin += host;
-  if (!has_port) origin += url.starts_with("https://") ? ":443" : ":80";
+  if (!has_port) origin += scheme == "https" ? ":443" : ":80";
   return origin;
 }
 

@@ -145,8 +145,8 @@ class APIClient {
   platform::Result<platform::http::Response> SendRequest(sdk::common::rest::Request& request,
                                                          Target result = {});
 
-  // A full "http://" or "https://" URL (in this letter case) unchanged; else the base URL and
-  // the cleaned path; without a base URL the path unchanged.
+  // A full "http://" or "https://" URL (in any letter case) unchanged; else the base URL and the
+  // cleaned path; without a base URL the path unchanged.
   std::string url(std::string_view path) const;
 
  private:

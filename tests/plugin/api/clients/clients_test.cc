@@ -226,7 +226,7 @@ TEST_F(PlatformClient, FullURLsStandBaseURLsAreJoinedToTheCleanedPath) {
   const Case cases[] = {
       {"https://127.0.0.1:7/x//y", "https://127.0.0.1:7/x//y"},
       {"http://127.0.0.1:7/x/../y", "http://127.0.0.1:7/x/../y"},
-      {"HTTPS://h/x", "http://127.0.0.1:9/HTTPS:/h/x"},
+      {"HTTPS://h/x", "HTTPS://h/x"},  // a scheme's letter case does not matter
       {"a//b/", "http://127.0.0.1:9/a/b"},
       {"", "http://127.0.0.1:9/"},
       {"/a/./b/../c", "http://127.0.0.1:9/a/c"},
