@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/errors.h"
+#include "client/refresh.h"
 #include "platform/http/url.h"
 #include "platform/text/split.h"
 #include "sdk/cirrane/http/timeout.h"
@@ -52,24 +53,17 @@ platform::Result<http::Response> APIClient::SendRequest(rest::Request& request) 
     if (platform::Result<void> hooked = Before(request); !hooked) return hooked.error();
   }
   const std::string host(http::HostOf(request.url()));
-  const auto send = [&]() -> platform::Result<http::Response> {
+  const Send send = [&]() -> platform::Result<http::Response> {
     platform::Result<http::Response> response = Do(request);
     if (!response) return WrapNetworkErrors(host, response.error());
     return response;
   };
-  platform::Result<http::Response> response = send();
-  if (!response || response->status != 401) return response;
-
-  platform::Result<std::string> token = context_.RefreshIAMToken();
-  if (!token) {
-    if (token.error().kind == platform::ErrorKind::kInvalidToken) {
-      return LoginExpired(context_.CLIName());
-    }
-    return RefreshFailed(token.error());
-  }
-  if (auto set = setToken(*token, context_.CLIName(), request); !set) return set.error();
-  // The second answer goes to the reader whatever it is: a second 401 is not refreshed.
-  return send();
+  // The second answer goes to the reader whatever it is, a second 401 too.
+  return ResendAfterRefresh(send(), request,
+                            {.refresh = [&] { return context_.RefreshIAMToken(); },
+                             .expired = [&] { return LoginExpired(context_.CLIName()); },
+                             .failed = RefreshFailed},
+                            send);
 }
 
 platform::Result<http::Response> APIClient::Do(const rest::Request& request) {

@@ -4,6 +4,7 @@
 
 #include "client/api_client.h"
 #include "client/errors.h"
+#include "client/refresh.h"
 #include "platform/http/url.h"
 #include "platform/json/parse.h"
 #include "platform/text/printf.h"
@@ -37,6 +38,18 @@ std::string Origin(std::string_view url) {
   origin += host;
   if (!has_port) origin += scheme == "https" ? ":443" : ":80";
   return origin;
+}
+
+platform::Error LoginExpired() {
+  return platform::MakeError(
+      i18n::T("\nYour login state has expired. Use '{{.Command}}' to relogin and try again.\n",
+              {{"Command", sdk::cirrane::terminal::CommandColor(kLoginCommand)}}));
+}
+
+platform::Error RefreshFailed(const platform::Error& cause) {
+  return platform::MakeError(i18n::T(
+      "\nAuthentication failed. Unable to refresh auth token: {{.Error}}. Try again later.\n",
+      {{"Error", cause.message}}));
 }
 
 class iamTokenProvider final : public TokenProvider {
@@ -106,24 +119,14 @@ platform::Result<Response> APIClient::SendRequest(rest::Request& request, Target
   if (!response) {
     response = WrapNetworkErrors(platform::http::HostOf(request.url()), response.error());
   }
-  const bool unauthorized = !response && response.error().kind == ErrorKind::kErrorResponse &&
-                            response.error().status == 401;
-  if (unauthorized && TokenProvider) {
-    platform::Result<std::string> token = TokenProvider->RefreshToken(restClient);
-    if (!token && token.error().kind == ErrorKind::kInvalidToken) {
-      return platform::MakeError(
-          i18n::T("\nYour login state has expired. Use '{{.Command}}' to relogin and try again.\n",
-                  {{"Command", sdk::cirrane::terminal::CommandColor(kLoginCommand)}}));
-    }
-    if (!token) {
-      return platform::MakeError(
-          i18n::T("\nAuthentication failed. Unable to refresh auth token: {{.Error}}. Try again "
-                  "later.\n",
-                  {{"Error", token.error().message}}));
-    }
-    request.Set("Authorization", std::move(*token));
+  if (TokenProvider) {
     // The resend's outcome stands as it comes: no second refresh, no rewording of a failure.
-    response = Do(request, result);
+    response = client::ResendAfterRefresh(
+        std::move(response), request,
+        {.refresh = [this] { return TokenProvider->RefreshToken(restClient); },
+         .expired = LoginExpired,
+         .failed = RefreshFailed},
+        [&] { return Do(request, result); });
   }
   if (!response && response.error().kind == ErrorKind::kErrorResponse && OnError) {
     return OnError(response.error().status, response.error().body);
