@@ -11,7 +11,7 @@
 #include "plugin/api/endpoints/endpoints.h"
 #include "plugin/api/errors/errors.h"
 #include "plugin/i18n/i18n.h"
-#include "sdk/cirrane/authentication/authentication.h"
+#include "sdk/cirrane/authentication/refresh.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "sdk/cirrane/terminal/color.h"
 
@@ -60,16 +60,11 @@ class iamTokenProvider final : public TokenProvider {
     return config_.IAMToken();
   }
 
-  platform::Result<std::string> RefreshToken(const rest::Client& client) override {
-    // The lookup's own client: the refresh goes out with its time limit, headers and trace.
-    const auto repository = sdk::cirrane::authentication::NewIAMAuthRepository(
-        {.TokenEndpoint = config_.IAMEndpoint() + "/identity/token"}, client);
-    platform::Result<sdk::cirrane::authentication::Token> token =
-        repository.RefreshToken(config_.IAMRefreshToken());
-    if (!token) return token.error();
-    config_.SetIAMToken(token->String());
-    config_.SetIAMRefreshToken(token->RefreshToken);
-    return config_.IAMToken();
+  // Not through the lookup's own client, which traces and may skip the certificate check: the
+  // refresh sends the refresh token and the client credential, and the answer holds new tokens.
+  platform::Result<std::string> RefreshToken(const rest::Client&) override {
+    return sdk::cirrane::authentication::RefreshIAMLogin(config_,
+                                                         config_.IAMEndpoint() + "/identity/token");
   }
 
  private:

@@ -36,12 +36,14 @@ class TokenProvider {
  public:
   virtual ~TokenProvider() = default;
   virtual platform::Result<std::string> GetToken(const sdk::common::rest::Client& client) = 0;
-  // Trades the refresh token for a new pair, sending with `client`, and gives the new token.
+  // Trades the refresh token for a new pair and gives the new token; `client` is the one the
+  // requests go out with, which a provider may send the refresh with.
   virtual platform::Result<std::string> RefreshToken(const sdk::common::rest::Client& client) = 0;
 };
 
-// The host configuration's stored token; a refresh goes to its IAM endpoint and stores the new
-// pair in it. The configuration must outlive the provider.
+// The host configuration's stored token; a refresh goes to its IAM endpoint through the token
+// client of every refresh (RefreshIAMLogin), not the given one, and stores the new pair in the
+// configuration, which must outlive the provider.
 std::unique_ptr<TokenProvider> NewIAMTokenProvider(Repository& config);
 
 // One page of a collection: its items in order and the URL of the next page ("" on the last).

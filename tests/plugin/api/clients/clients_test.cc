@@ -74,7 +74,7 @@ class PlatformClient : public ::testing::Test {
   std::unique_ptr<core_config::Repository> config;
 };
 
-TEST_F(PlatformClient, A401IsRefreshedWithTheClientsOwnHeadersAndSentOnceMore) {
+TEST_F(PlatformClient, A401IsRefreshedOutsideTheClientAndSentOnceMore) {
   rm.On("GET", "/v1/x").Reply(401, R"({"message":"expired"})").Reply(200, "{}");
   iam.On("POST", "/identity/token").Reply(200, kNewTokens);
   APIClient client = Client();
@@ -89,9 +89,9 @@ TEST_F(PlatformClient, A401IsRefreshedWithTheClientsOwnHeadersAndSentOnceMore) {
   const auto refresh = iam.Requests();
   ASSERT_EQ(refresh.size(), 1u);
   EXPECT_EQ(refresh[0].body, "grant_type=refresh_token&refresh_token=R1&response_type=cloud_iam");
-  // The server reads the value without its final blank, as HTTP has it.
-  EXPECT_EQ(refresh[0].Header("User-Agent"), "velmora-ng 0.1.3 / linux");
-  EXPECT_EQ(refresh[0].Count("Accept-Language"), 2);
+  // The token client of every refresh, not the lookup's own: no default header of the client.
+  EXPECT_EQ(refresh[0].Count("User-Agent"), 0);
+  EXPECT_EQ(refresh[0].Count("Accept-Language"), 0);
   // The raw write: keys in ascending order, unknown ones kept.
   EXPECT_EQ(support::ReadFile(host_file()),
             "{\n  \"IAMEndpoint\": \"" + iam.URL() +
