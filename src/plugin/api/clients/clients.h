@@ -13,6 +13,7 @@
 #include "platform/http/http.h"
 #include "platform/json/record.h"
 #include "platform/result.h"
+#include "plugin/api/clients/page_trail.h"
 #include "sdk/common/rest/client.h"
 #include "sdk/common/rest/request.h"
 
@@ -118,17 +119,20 @@ class APIClient {
   platform::Result<platform::http::Response> Delete(std::string_view path);
 
   // Walks the collection from `path`, offering each item to `callback` until it answers false
-  // or the last page has been read. The answer of the last page read, or the first failure.
+  // or the last page has been read. The answer of the last page read, or the first failure; a
+  // next page that the walk has read before is one.
   template <class T>
   platform::Result<platform::http::Response> GetPaginated(
       std::string path, const PaginatedResourcesHandler<T>& handler,
       const std::function<bool(const T&)>& callback) {
     platform::http::Response last;
+    PageTrail trail;
     std::string current = std::move(path);
     for (bool first = true; !current.empty(); first = false) {
       if (!first) {
-        if (auto followed = CheckNextURL(current); !followed) return followed.error();
+        if (auto checked = CheckNextURL(current); !checked) return checked.error();
       }
+      if (auto followed = trail.Follow(url(current)); !followed) return followed.error();
       platform::Result<platform::http::Response> page = Get(current);
       if (!page) return page.error();
       platform::Result<Page<T>> items = handler.Resources(page->body, current);

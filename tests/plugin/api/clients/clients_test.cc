@@ -312,6 +312,33 @@ TEST_F(Paging, APageThatCannotBeReadEndsTheWalk) {
   }
 }
 
+TEST_F(Paging, ANextPageThatTheWalkReadBeforeEndsIt) {
+  struct Case {
+    const char* name;
+    std::string second_next;  // the next page after "/v1/g2"
+  };
+  const Case cases[] = {
+      {"itself", "/v1/g2"},
+      {"the first page", "/v1/g"},
+      {"the first page by its full URL", rm.URL() + "/v1/g"},
+      {"itself in another form", "/v1//g2/."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer rm_here;
+    support::ScopedEnv here{{"RESOURCE_MANAGER_ENDPOINT", rm_here.URL()}};
+    std::string second_next = c.second_next;
+    if (second_next.starts_with(rm.URL())) second_next.replace(0, rm.URL().size(), rm_here.URL());
+    rm_here.On("GET", "/v1/g").Reply(200, Page("/v1/g2", {"a"}));
+    rm_here.On("GET", "/v1/g2").Reply(200, Page(second_next, {"b"}));
+    const auto got = Walk("/v1/g");
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message,
+              "The server gave the same page token twice; the list cannot be completed.");
+    EXPECT_EQ(rm_here.Requests().size(), 2u);
+  }
+}
+
 TEST_F(Paging, ANextPageOnAnotherServerIsNotSentTheToken) {
   FakeServer other;
   const std::string elsewhere = other.URL() + "/v1/g?start=2";
