@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/errors.h"
+#include "client/refresh.h"
 #include "platform/http/url.h"
 #include "platform/text/split.h"
 #include "sdk/cirrane/http/timeout.h"
@@ -14,10 +15,6 @@ namespace {
 
 namespace http = platform::http;
 namespace rest = sdk::common::rest;
-
-bool HasScheme(std::string_view url) {
-  return url.starts_with("http://") || url.starts_with("https://");
-}
 
 void SetHeader(http::Header& header, std::string_view name, std::string value) {
   std::erase_if(header, [&](const auto& line) {
@@ -42,9 +39,9 @@ APIClient::APIClient(sdk::plugin::PluginContext& context, http::Transport* http_
       context_(context) {}
 
 std::string APIClient::FullURL(std::string_view path) const {
-  if (HasScheme(path) || !BaseURL) return std::string(path);
+  if (http::IsHTTPURL(path) || !BaseURL) return std::string(path);
   std::string url = BaseURL() + cleanPath(path);
-  if (!HasScheme(url)) url.insert(0, "https://");
+  if (!http::IsHTTPURL(url)) url.insert(0, "https://");
   return url;
 }
 
@@ -56,24 +53,17 @@ platform::Result<http::Response> APIClient::SendRequest(rest::Request& request) 
     if (platform::Result<void> hooked = Before(request); !hooked) return hooked.error();
   }
   const std::string host(http::HostOf(request.url()));
-  const auto send = [&]() -> platform::Result<http::Response> {
+  const Send send = [&]() -> platform::Result<http::Response> {
     platform::Result<http::Response> response = Do(request);
     if (!response) return WrapNetworkErrors(host, response.error());
     return response;
   };
-  platform::Result<http::Response> response = send();
-  if (!response || response->status != 401) return response;
-
-  platform::Result<std::string> token = context_.RefreshIAMToken();
-  if (!token) {
-    if (token.error().kind == platform::ErrorKind::kInvalidToken) {
-      return LoginExpired(context_.CLIName());
-    }
-    return RefreshFailed(token.error());
-  }
-  if (auto set = setToken(*token, context_.CLIName(), request); !set) return set.error();
-  // The second answer goes to the reader whatever it is: a second 401 is not refreshed.
-  return send();
+  // The second answer goes to the reader whatever it is, a second 401 too.
+  return ResendAfterRefresh(send(), request,
+                            {.refresh = [&] { return context_.RefreshIAMToken(); },
+                             .expired = [&] { return LoginExpired(context_.CLIName()); },
+                             .failed = RefreshFailed},
+                            send);
 }
 
 platform::Result<http::Response> APIClient::Do(const rest::Request& request) {

@@ -46,8 +46,8 @@ class APIClient {
     return Read(op, *response);
   }
 
-  // An absolute "http://" or "https://" path unchanged; else the base URL and the cleaned path,
-  // with "https://" in front unless the base names a scheme.
+  // An absolute "http://" or "https://" path (in any letter case) unchanged; else the base URL
+  // and the cleaned path, with "https://" in front unless the base names one of those schemes.
   std::string FullURL(std::string_view path) const;
 
   // Authenticates and sends `request`; on a 401 refreshes the token and sends it once more. The

@@ -53,8 +53,9 @@ TEST(FullURL, JoinsTheBaseAndTheCleanedTemplate) {
       {"http://127.0.0.1:8080/v1", "/keys", "http://127.0.0.1:8080/v1/keys"},
       {"127.0.0.1:8443/v1", "https://127.0.0.1:9/x/../y", "https://127.0.0.1:9/x/../y"},
       {"127.0.0.1:8443/v1", "http://127.0.0.1:9/y", "http://127.0.0.1:9/y"},
-      {"127.0.0.1:8443/v1", "HTTPS://127.0.0.1:9/y",
-       "https://127.0.0.1:8443/v1/HTTPS:/127.0.0.1:9/y"},
+      // A scheme's letter case does not matter.
+      {"127.0.0.1:8443/v1", "HTTPS://127.0.0.1:9/y", "HTTPS://127.0.0.1:9/y"},
+      {"HTTP://127.0.0.1:8080/v1", "/keys", "HTTP://127.0.0.1:8080/v1/keys"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.base) + " + " + c.path);

@@ -62,10 +62,27 @@ TEST(ResourceGroup, ALookupThatFailsShowsTheAnswerWithItsControlCharactersWritte
   EXPECT_TRUE(api.Requests().empty());
 }
 
+// A resource manager that hands back a page the lookup has read already would keep it reading
+// for ever: the lookup ends at once, before the page is asked for again.
+TEST(ResourceGroup, ALookupEndsWhenTheNextPageComesBack) {
+  support::FakeServer rm, api;
+  rm.On("GET", "/v1/resource_groups")
+      .Reply(200, R"({"next_url":"/v1/resource_groups?account_id=acc1",)"
+                  R"("resources":[{"id":"g0","name":"other"}]})");
+
+  LoggedIn home(api, rm);
+  const auto r = home.Run({"key-create", "k", "ssh-rsa AAAA", "--resource-group-name", "dev"});
+  EXPECT_EQ(r.out,
+            "FAILED\nThe server gave the same page token twice; the list cannot be completed.\n\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(rm.Requests().size(), 1u);
+  EXPECT_TRUE(api.Requests().empty());
+}
+
 // A build without the IAM client secret cannot refresh a token: both clients that meet a 401 say
 // why in one sentence, and nothing reaches the token service.
 TEST(ResourceGroup, ABuildWithoutTheClientSecretSaysSoWhenATokenExpires) {
-  if (!support::kBinaryIAMClientSecret.empty()) GTEST_SKIP() << "the binary has a client secret";
+  if (support::BinaryHasIAMClientSecret()) GTEST_SKIP() << "the binary has a client secret";
   const std::string want =
       "FAILED\n\nAuthentication failed. Unable to refresh auth token: This build has no IAM "
       "client secret: the plug-in must be built with VELMORA_IAM_CLIENT_SECRET set. Try again "

@@ -1,4 +1,5 @@
-// The IAM client secrets that tests meet: the test binaries' own, and the built program's.
+// The IAM client secrets that tests meet: the test binaries' own, and whether the built program
+// has one.
 #pragma once
 
 #include <string_view>
@@ -7,7 +8,9 @@ namespace support {
 
 // What IAMClientSecret() gives inside the test binaries.
 inline constexpr std::string_view kTestIAMClientSecret = "tq";
-// What the built program was configured with; "" when it was built without one.
-inline constexpr std::string_view kBinaryIAMClientSecret = VELMORA_BINARY_IAM_CLIENT_SECRET;
+
+// Whether the built program was configured with a secret, as its behaviour tells: without one,
+// a refresh says so and sends nothing. The secret itself stays in the program's own source.
+bool BinaryHasIAMClientSecret();
 
 }  // namespace support

@@ -1,7 +1,6 @@
 // The real transport over libcurl. The library is loaded when the first request is made, not when
 // the program starts: a metadata or help run then costs no more than a bare process, while the
 // thirty-odd libraries behind libcurl would otherwise be mapped and relocated on every start.
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <dlfcn.h>
 
@@ -88,33 +87,13 @@ std::string FirstSet(const char* upper, const char* lower) {
   return value.empty() ? Getenv(lower) : value;
 }
 
-// "localhost" and the loopback addresses, which no proxy can reach on our behalf.
-bool IsLoopback(std::string_view host) {
-  if (host == "localhost" || host == "localhost.") return true;
-  const std::string name(host);
-  in_addr v4{};
-  if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  in6_addr v6{};
-  if (inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
-    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
-    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
-  }
-  return false;
-}
-
-// The host of `url` without its port or the brackets of an IPv6 address.
-std::string_view HostName(std::string_view url) {
-  std::string_view host = HostOf(url);
-  if (host.starts_with('[')) return host.substr(1, host.find(']') - 1);
-  return host.substr(0, host.rfind(':'));
-}
-
 // The proxy for `url` from the usual variables, read here because libcurl ignores the upper-case
 // HTTP_PROXY and would also proxy a loopback address. "" means no proxy.
 std::string ProxyFor(std::string_view url) {
   if (IsLoopback(HostName(url))) return "";
-  if (url.starts_with("https://")) return FirstSet("HTTPS_PROXY", "https_proxy");
-  if (url.starts_with("http://")) return FirstSet("HTTP_PROXY", "http_proxy");
+  const std::string scheme = SchemeOf(url);
+  if (scheme == "https") return FirstSet("HTTPS_PROXY", "https_proxy");
+  if (scheme == "http") return FirstSet("HTTP_PROXY", "http_proxy");
   return "";
 }
 
@@ -123,22 +102,6 @@ std::string Trim(std::string_view text) {
   if (first == std::string_view::npos) return "";
   const std::size_t last = text.find_last_not_of(" \t\r\n");
   return std::string(text.substr(first, last + 1 - first));
-}
-
-// The scheme that `url` names before "://", in lower case; "" when it names none.
-std::string SchemeOf(std::string_view url) {
-  const std::size_t end = url.find("://");
-  if (end == std::string_view::npos || end == 0) return "";
-  std::string scheme;
-  for (char c : url.substr(0, end)) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter &&
-        (scheme.empty() || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) {
-      return "";
-    }
-    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return scheme;
 }
 
 // What libcurl hands back while a transfer runs.

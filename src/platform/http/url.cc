@@ -1,5 +1,7 @@
 #include "platform/http/url.h"
 
+#include <arpa/inet.h>
+
 #include "platform/text/split.h"
 
 namespace platform::http {
@@ -111,6 +113,45 @@ std::string_view HostOf(std::string_view url) {
     rest = rest.substr(at + 1);
   }
   return rest;
+}
+
+std::string_view HostName(std::string_view url) {
+  std::string_view host = HostOf(url);
+  if (host.starts_with('[')) return host.substr(1, host.find(']') - 1);
+  return host.substr(0, host.rfind(':'));
+}
+
+std::string SchemeOf(std::string_view url) {
+  const std::size_t end = url.find("://");
+  if (end == std::string_view::npos || end == 0) return "";
+  std::string scheme;
+  for (char c : url.substr(0, end)) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter &&
+        (scheme.empty() || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) {
+      return "";
+    }
+    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return scheme;
+}
+
+bool IsHTTPURL(std::string_view url) {
+  const std::string scheme = SchemeOf(url);
+  return scheme == "http" || scheme == "https";
+}
+
+bool IsLoopback(std::string_view host) {
+  if (host == "localhost" || host == "localhost.") return true;
+  const std::string name(host);
+  in_addr v4{};
+  if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+  }
+  return false;
 }
 
 }  // namespace platform::http

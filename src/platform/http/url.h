@@ -39,5 +39,16 @@ URLParts SplitURL(std::string_view url);
 
 // "host" or "host:port" of an absolute URL ("" when the URL has no "scheme://").
 std::string_view HostOf(std::string_view url);
+// The host of an absolute URL without its port or the brackets of an IPv6 address.
+std::string_view HostName(std::string_view url);
+
+// The scheme that `url` names before "://", in lower case ("https" for "HTTPS://h"); "" when it
+// names none.
+std::string SchemeOf(std::string_view url);
+// Whether `url` is absolute with the scheme http or https, in any letter case.
+bool IsHTTPURL(std::string_view url);
+
+// "localhost" and the loopback addresses: what only this computer can answer.
+bool IsLoopback(std::string_view host);
 
 }  // namespace platform::http

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "platform/os/path_error.h"
 
@@ -21,9 +22,9 @@ namespace {
 // this whoever holds it is stuck, and the read or write goes on without it.
 constexpr auto kLockWait = std::chrono::seconds(2);
 
-// Takes `operation` (LOCK_SH or LOCK_EX) on `fd`, waiting at most kLockWait; false without it.
-bool Lock(int fd, int operation) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+// Takes `operation` (LOCK_SH or LOCK_EX) on `fd`, waiting at most `wait`; false without it.
+bool Lock(int fd, int operation, std::chrono::milliseconds wait = kLockWait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   while (::flock(fd, operation | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
     if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -291,6 +292,24 @@ void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds age) {
     ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait) {
+  FolderLock lock;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return lock;
+  if (!Lock(fd, LOCK_EX, wait)) {
+    ::close(fd);
+    return lock;
+  }
+  lock.fd_ = fd;
+  return lock;
 }
 
 }  // namespace platform::os

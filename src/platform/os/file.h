@@ -55,4 +55,24 @@ Result<void> WriteFileWhole(const std::string& path, std::string_view content, c
 // files of it that are older than `age`. Failures are ignored.
 void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds age);
 
+// An exclusive lock that the runs of this program take on a folder around what must not
+// interleave between them. It is advisory: other programs are not held up. Released when the
+// object goes.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&&) = delete;
+  ~FolderLock();
+
+ private:
+  friend FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait);
+  int fd_ = -1;
+};
+
+// Takes the lock on `dir`, waiting at most `wait` while another run holds it. Where it cannot be
+// had (no such folder, or the wait ran out) the lock holds nothing and the caller goes on
+// without it: a run that hangs while holding it cannot hold the others up for longer.
+FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait);
+
 }  // namespace platform::os

@@ -45,7 +45,6 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +52,7 @@
 
 #include "platform/cli/command.h"
 #include "platform/result.h"
+#include "plugin/api/clients/page_trail.h"
 #include "plugin/i18n/i18n.h"
 #include "plugin/metadata/zu/commands.h"
 #include "plugin/utils/table.h"
@@ -74,7 +74,7 @@ std::string APIBaseURL(const sdk::plugin::PluginContext& context);
 template <class Fetch, class Body, class List>
 platform::Result<List> CollectPages(Fetch fetch, std::optional<List> Body::*items) {
   List all;
-  std::set<std::string> seen;
+  api::clients::PageTrail trail;
   std::string start;
   do {
     auto page = fetch(start);
@@ -86,9 +86,8 @@ platform::Result<List> CollectPages(Fetch fetch, std::optional<List> Body::*item
       for (auto& record : *(body.*items)) all.push_back(std::move(record));
     }
     start = GetNext(body.Next);
-    if (!start.empty() && !seen.insert(start).second) {
-      return platform::MakeError(
-          i18n::T("The server gave the same page token twice; the list cannot be completed."));
+    if (!start.empty()) {
+      if (auto followed = trail.Follow(start); !followed) return followed.error();
     }
   } while (!start.empty());
   return all;

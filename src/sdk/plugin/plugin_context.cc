@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "platform/http/http.h"
 #include "platform/os/process.h"
 #include "platform/text/number.h"
 #include "platform/text/split.h"
 #include "sdk/cirrane/authentication/authentication.h"
+#include "sdk/cirrane/authentication/refresh.h"
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
-#include "sdk/cirrane/http/timeout.h"
 #include "sdk/i18n/i18n.h"
 #include "sdk/plugin/plugin_config.h"
 
@@ -22,17 +21,6 @@ using cirrane::models::OrganizationFields;
 using cirrane::models::Region;
 using cirrane::models::ResourceGroup;
 using cirrane::models::SpaceFields;
-
-// The REST client of a token refresh: untraced, certificates always checked, no default header.
-// It keeps the API clients' limits (30 s to connect, the configured overall limit, 60 s where
-// none is configured), so that a stalled token service cannot hang the command.
-common::rest::Client RefreshClient(int configured_timeout) {
-  constexpr int kDefaultSeconds = 60;
-  platform::http::Options options{.timeout = cirrane::http::HTTPTimeout(configured_timeout != 0
-                                                                            ? configured_timeout
-                                                                            : kDefaultSeconds)};
-  return common::rest::Client{.HTTPClient = platform::http::NewTransport(options)};
-}
 
 class cfConfigWrapper : public CFContext {
  public:
@@ -53,7 +41,8 @@ class cfConfigWrapper : public CFContext {
       return platform::MakeError("CloudFoundry API endpoint is not set");
     }
     const auto repository = cirrane::authentication::NewUAARepository(
-        {.UAAEndpoint = cf_.AuthenticationEndpoint()}, RefreshClient(host_.HTTPTimeout()));
+        {.UAAEndpoint = cf_.AuthenticationEndpoint()},
+        cirrane::authentication::TokenClient(host_.HTTPTimeout()));
     platform::Result<cirrane::authentication::Token> token =
         repository.RefreshToken(cf_.UAARefreshToken());
     if (!token) return token.error();
@@ -120,14 +109,7 @@ class pluginContext : public PluginContext {
     static const cirrane::Env kIAMEndpoint{"IAM_ENDPOINT"};
     const std::string endpoint = envOrConfig(kIAMEndpoint, repository_->IAMEndpoint());
     if (endpoint.empty()) return platform::MakeError("IAM endpoint is not set");
-    const auto repository = cirrane::authentication::NewIAMAuthRepository(
-        {.TokenEndpoint = endpoint + "/identity/token"}, RefreshClient(repository_->HTTPTimeout()));
-    platform::Result<cirrane::authentication::Token> token =
-        repository.RefreshToken(repository_->IAMRefreshToken());
-    if (!token) return token.error();
-    repository_->SetIAMToken(token->String());
-    repository_->SetIAMRefreshToken(token->RefreshToken);
-    return token->String();
+    return cirrane::authentication::RefreshIAMLogin(*repository_, endpoint + "/identity/token");
   }
   std::string Trace() const override {
     return envOrConfig(cirrane::EnvTrace, repository_->Trace());

@@ -128,6 +128,10 @@ TEST(Transport, LoopbackIsNeverProxiedAndOtherHostsTakeTheUpperCaseVariable) {
     Result<Response> got = Send({.method = "GET", .url = "http://velmora.test/via"});
     ASSERT_TRUE(got) << got.error().message;
     EXPECT_EQ(got->body, "proxied");
+    // The scheme chooses the variable in any letter case.
+    Result<Response> upper = Send({.method = "GET", .url = "HTTP://velmora.test/via"});
+    ASSERT_TRUE(upper) << upper.error().message;
+    EXPECT_EQ(upper->body, "proxied");
   }
 }
 

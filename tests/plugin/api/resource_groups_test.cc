@@ -164,7 +164,7 @@ TEST_F(Lookup, AnEmptyAccountSendsNoQuery) {
   EXPECT_EQ(rm.Requests().at(0).target, kCollection);
 }
 
-TEST_F(Lookup, A401IsRefreshedIntoTheHostFileAndTracedWithSecretsHidden) {
+TEST_F(Lookup, A401IsRefreshedIntoTheHostFileOutsideTheTrace) {
   const std::string trace_file = (home.path() / "trace.log").string();
   sdk::cirrane::trace::SetTraceLogger(sdk::cirrane::trace::NewLogger(trace_file));
   rm.On("GET", kCollection).Reply(401).Reply(200, Page("", {Group("g7", "dev")}));
@@ -190,22 +190,16 @@ TEST_F(Lookup, A401IsRefreshedIntoTheHostFileAndTracedWithSecretsHidden) {
                                     std::string("REFRESH1"), std::string("REFRESH2"), basic}) {
     EXPECT_EQ(trace.find(secret), std::string::npos) << secret << " in\n" << trace;
   }
-  for (const char* hidden :
-       {"Authorization: [PRIVATE DATA HIDDEN]", "refresh_token=[PRIVATE DATA HIDDEN]&",
-        R"("access_token":"[PRIVATE DATA HIDDEN]")",
-        R"("refresh_token":"[PRIVATE DATA HIDDEN]")"}) {
-    EXPECT_NE(trace.find(hidden), std::string::npos) << hidden << " not in\n" << trace;
-  }
-  // Three exchanges: the refused request, the refresh and the resend.
+  // Two exchanges, the refused request and the resend; the refresh goes out untraced.
   const auto count = [&](const std::string& text) {
     std::size_t n = 0;
     for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("Authorization: [PRIVATE DATA HIDDEN]"), 3u);
-  EXPECT_EQ(count("\nREQUEST: ["), 3u);
-  EXPECT_EQ(count("\nRESPONSE: ["), 3u);
-  EXPECT_NE(trace.find("POST /identity/token HTTP/1.1\r\n"), std::string::npos);
+  EXPECT_EQ(count("Authorization: [PRIVATE DATA HIDDEN]"), 2u);
+  EXPECT_EQ(count("\nREQUEST: ["), 2u);
+  EXPECT_EQ(count("\nRESPONSE: ["), 2u);
+  EXPECT_EQ(trace.find("/identity/token"), std::string::npos) << trace;
   EXPECT_NE(trace.find("User-Agent: velmora-ng 0.1.3 / linux \r\n"), std::string::npos);
 }
 

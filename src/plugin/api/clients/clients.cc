@@ -4,13 +4,14 @@
 
 #include "client/api_client.h"
 #include "client/errors.h"
+#include "client/refresh.h"
 #include "platform/http/url.h"
 #include "platform/json/parse.h"
 #include "platform/text/printf.h"
 #include "plugin/api/endpoints/endpoints.h"
 #include "plugin/api/errors/errors.h"
 #include "plugin/i18n/i18n.h"
-#include "sdk/cirrane/authentication/authentication.h"
+#include "sdk/cirrane/authentication/refresh.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "sdk/cirrane/terminal/color.h"
 
@@ -21,24 +22,34 @@ namespace rest = sdk::common::rest;
 using platform::ErrorKind;
 using platform::http::Response;
 
-bool isURL(std::string_view path) {
-  return path.starts_with("http://") || path.starts_with("https://");
-}
+bool isURL(std::string_view path) { return platform::http::IsHTTPURL(path); }
 
-// "https://host:port" with the host in lower case and the scheme's port made explicit, "" for
-// a URL without a scheme.
+// "https://host:port" with the scheme and host in lower case and the scheme's port made
+// explicit, "" for a URL without a scheme.
 std::string Origin(std::string_view url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return "";
-  std::string origin(url.substr(0, scheme + 3));
+  const std::string scheme = platform::http::SchemeOf(url);
+  if (scheme.empty()) return "";
+  std::string origin = scheme + "://";
   std::string host(platform::http::HostOf(url));
   for (char& c : host) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   const bool has_port = host.rfind(':') != std::string::npos && host.back() != ']';
   origin += host;
-  if (!has_port) origin += url.starts_with("https://") ? ":443" : ":80";
+  if (!has_port) origin += scheme == "https" ? ":443" : ":80";
   return origin;
+}
+
+platform::Error LoginExpired() {
+  return platform::MakeError(
+      i18n::T("\nYour login state has expired. Use '{{.Command}}' to relogin and try again.\n",
+              {{"Command", sdk::cirrane::terminal::CommandColor(kLoginCommand)}}));
+}
+
+platform::Error RefreshFailed(const platform::Error& cause) {
+  return platform::MakeError(i18n::T(
+      "\nAuthentication failed. Unable to refresh auth token: {{.Error}}. Try again later.\n",
+      {{"Error", cause.message}}));
 }
 
 class iamTokenProvider final : public TokenProvider {
@@ -49,16 +60,11 @@ class iamTokenProvider final : public TokenProvider {
     return config_.IAMToken();
   }
 
-  platform::Result<std::string> RefreshToken(const rest::Client& client) override {
-    // The lookup's own client: the refresh goes out with its time limit, headers and trace.
-    const auto repository = sdk::cirrane::authentication::NewIAMAuthRepository(
-        {.TokenEndpoint = config_.IAMEndpoint() + "/identity/token"}, client);
-    platform::Result<sdk::cirrane::authentication::Token> token =
-        repository.RefreshToken(config_.IAMRefreshToken());
-    if (!token) return token.error();
-    config_.SetIAMToken(token->String());
-    config_.SetIAMRefreshToken(token->RefreshToken);
-    return config_.IAMToken();
+  // Not through the lookup's own client, which traces and may skip the certificate check: the
+  // refresh sends the refresh token and the client credential, and the answer holds new tokens.
+  platform::Result<std::string> RefreshToken(const rest::Client&) override {
+    return sdk::cirrane::authentication::RefreshIAMLogin(config_,
+                                                         config_.IAMEndpoint() + "/identity/token");
   }
 
  private:
@@ -108,24 +114,14 @@ platform::Result<Response> APIClient::SendRequest(rest::Request& request, Target
   if (!response) {
     response = WrapNetworkErrors(platform::http::HostOf(request.url()), response.error());
   }
-  const bool unauthorized = !response && response.error().kind == ErrorKind::kErrorResponse &&
-                            response.error().status == 401;
-  if (unauthorized && TokenProvider) {
-    platform::Result<std::string> token = TokenProvider->RefreshToken(restClient);
-    if (!token && token.error().kind == ErrorKind::kInvalidToken) {
-      return platform::MakeError(
-          i18n::T("\nYour login state has expired. Use '{{.Command}}' to relogin and try again.\n",
-                  {{"Command", sdk::cirrane::terminal::CommandColor(kLoginCommand)}}));
-    }
-    if (!token) {
-      return platform::MakeError(
-          i18n::T("\nAuthentication failed. Unable to refresh auth token: {{.Error}}. Try again "
-                  "later.\n",
-                  {{"Error", token.error().message}}));
-    }
-    request.Set("Authorization", std::move(*token));
+  if (TokenProvider) {
     // The resend's outcome stands as it comes: no second refresh, no rewording of a failure.
-    response = Do(request, result);
+    response = client::ResendAfterRefresh(
+        std::move(response), request,
+        {.refresh = [this] { return TokenProvider->RefreshToken(restClient); },
+         .expired = LoginExpired,
+         .failed = RefreshFailed},
+        [&] { return Do(request, result); });
   }
   if (!response && response.error().kind == ErrorKind::kErrorResponse && OnError) {
     return OnError(response.error().status, response.error().body);

@@ -13,6 +13,7 @@
 #include "platform/http/http.h"
 #include "platform/json/record.h"
 #include "platform/result.h"
+#include "plugin/api/clients/page_trail.h"
 #include "sdk/common/rest/client.h"
 #include "sdk/common/rest/request.h"
 
@@ -36,12 +37,14 @@ class TokenProvider {
  public:
   virtual ~TokenProvider() = default;
   virtual platform::Result<std::string> GetToken(const sdk::common::rest::Client& client) = 0;
-  // Trades the refresh token for a new pair, sending with `client`, and gives the new token.
+  // Trades the refresh token for a new pair and gives the new token; `client` is the one the
+  // requests go out with, which a provider may send the refresh with.
   virtual platform::Result<std::string> RefreshToken(const sdk::common::rest::Client& client) = 0;
 };
 
-// The host configuration's stored token; a refresh goes to its IAM endpoint and stores the new
-// pair in it. The configuration must outlive the provider.
+// The host configuration's stored token; a refresh goes to its IAM endpoint through the token
+// client of every refresh (RefreshIAMLogin), not the given one, and stores the new pair in the
+// configuration, which must outlive the provider.
 std::unique_ptr<TokenProvider> NewIAMTokenProvider(Repository& config);
 
 // One page of a collection: its items in order and the URL of the next page ("" on the last).
@@ -116,17 +119,20 @@ class APIClient {
   platform::Result<platform::http::Response> Delete(std::string_view path);
 
   // Walks the collection from `path`, offering each item to `callback` until it answers false
-  // or the last page has been read. The answer of the last page read, or the first failure.
+  // or the last page has been read. The answer of the last page read, or the first failure; a
+  // next page that the walk has read before is one.
   template <class T>
   platform::Result<platform::http::Response> GetPaginated(
       std::string path, const PaginatedResourcesHandler<T>& handler,
       const std::function<bool(const T&)>& callback) {
     platform::http::Response last;
+    PageTrail trail;
     std::string current = std::move(path);
     for (bool first = true; !current.empty(); first = false) {
       if (!first) {
-        if (auto followed = CheckNextURL(current); !followed) return followed.error();
+        if (auto checked = CheckNextURL(current); !checked) return checked.error();
       }
+      if (auto followed = trail.Follow(url(current)); !followed) return followed.error();
       platform::Result<platform::http::Response> page = Get(current);
       if (!page) return page.error();
       platform::Result<Page<T>> items = handler.Resources(page->body, current);
@@ -145,8 +151,8 @@ class APIClient {
   platform::Result<platform::http::Response> SendRequest(sdk::common::rest::Request& request,
                                                          Target result = {});
 
-  // A full "http://" or "https://" URL (in this letter case) unchanged; else the base URL and
-  // the cleaned path; without a base URL the path unchanged.
+  // A full "http://" or "https://" URL (in any letter case) unchanged; else the base URL and the
+  // cleaned path; without a base URL the path unchanged.
   std::string url(std::string_view path) const;
 
  private:

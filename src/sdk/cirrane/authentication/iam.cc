@@ -86,6 +86,27 @@ IAMAndUAATokens BothParts(const IAMAuthRepository::TokenResponse& r) {
   return {r.iamToken(), r.uaaToken()};
 }
 
+// Far past any real token (they run to a few KB), and short of what a host file can hold: one
+// that large would be stored and stop every later run on the file's size limit.
+constexpr std::size_t kMaxTokenSize = std::size_t{64} << 10;
+
+// An answer that the token service should not have given is a failed request, and nothing of it
+// is stored. No full stop: the refresh failure is set inside a sentence that adds its own.
+platform::Result<void> CheckAnswer(const IAMAuthRepository::TokenRequest& request,
+                                   const IAMAuthRepository::TokenResponse& response) {
+  for (const std::string* token : {&response.AccessToken, &response.RefreshToken,
+                                   &response.UAAAccessToken, &response.UAARefreshToken}) {
+    if (token->size() > kMaxTokenSize) {
+      return platform::MakeError(
+          i18n::T("The IAM answer holds a token larger than {{.Limit}}", {{"Limit", "64 KiB"}}));
+    }
+  }
+  if (request.iamTokenRequired && response.AccessToken.empty()) {
+    return platform::MakeError(i18n::T("The IAM answer holds no access token"));
+  }
+  return {};
+}
+
 constexpr const char* kAPIKeyGrant = "urn:orvane:params:oauth:grant-type:apikey";
 constexpr const char* kPasscodeGrant = "urn:orvane:params:oauth:grant-type:passcode";
 constexpr const char* kDeriveGrant = "urn:orvane:params:oauth:grant-type:derive";
@@ -124,6 +145,7 @@ platform::Result<IAMAuthRepository::TokenResponse> IAMAuthRepository::getToken(
 
   TokenResponse response;
   if (auto sent = client_.Do(form, response); !sent) return MapIAMError(sent.error());
+  if (auto checked = CheckAnswer(request, response); !checked) return checked.error();
   return response;
 }
 

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "sdk/i18n/i18n.h"
+
 namespace sdk::common::rest {
 namespace {
 
@@ -58,6 +60,18 @@ platform::Result<std::string> BuildURL(const std::string& raw,
   return url;
 }
 
+// Credentials go only where nobody on the way can read them: over TLS, or to this computer.
+platform::Result<void> CheckCredentialsTransport(const std::string& url, const HeaderMap& header) {
+  if (!header.contains("Authorization") || platform::http::SchemeOf(url) != "http" ||
+      platform::http::IsLoopback(platform::http::HostName(url))) {
+    return {};
+  }
+  return platform::MakeError(
+      i18n::T("Refused to send credentials to {{.Endpoint}} over plain HTTP: use an https:// "
+              "address",
+              {{"Endpoint", "http://" + std::string(platform::http::HostOf(url))}}));
+}
+
 }  // namespace
 
 Request& Request::Method(std::string method) {
@@ -98,6 +112,7 @@ Request& Request::Body(std::string bytes) {
 platform::Result<platform::http::Request> Request::Build() const {
   platform::Result<std::string> url = BuildURL(rawUrl_, queryParams_);
   if (!url) return url.error();
+  if (auto checked = CheckCredentialsTransport(*url, header_); !checked) return checked.error();
   platform::http::Request out{.method = method_, .url = std::move(*url)};
 
   HeaderMap header = header_;

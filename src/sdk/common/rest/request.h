@@ -51,7 +51,9 @@ class Request {
   // the added values, names in ascending order, written anew in form encoding. The body: a
   // multipart form when there are files; else the URL-encoded form when there are fields (with
   // its "Content-Type"); else the body, when set. Then every header value. A URL holding control
-  // bytes or blanks, and a header holding a line break or NUL, are refused: nothing is sent.
+  // bytes or blanks, a header holding a line break or NUL, and "Authorization" on a plain
+  // "http://" URL to any host but this computer (localhost, a loopback address) are refused:
+  // nothing is sent.
   platform::Result<platform::http::Request> Build() const;
 
   const std::string& method() const { return method_; }

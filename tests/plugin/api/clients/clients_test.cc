@@ -74,7 +74,7 @@ class PlatformClient : public ::testing::Test {
   std::unique_ptr<core_config::Repository> config;
 };
 
-TEST_F(PlatformClient, A401IsRefreshedWithTheClientsOwnHeadersAndSentOnceMore) {
+TEST_F(PlatformClient, A401IsRefreshedOutsideTheClientAndSentOnceMore) {
   rm.On("GET", "/v1/x").Reply(401, R"({"message":"expired"})").Reply(200, "{}");
   iam.On("POST", "/identity/token").Reply(200, kNewTokens);
   APIClient client = Client();
@@ -89,9 +89,9 @@ TEST_F(PlatformClient, A401IsRefreshedWithTheClientsOwnHeadersAndSentOnceMore) {
   const auto refresh = iam.Requests();
   ASSERT_EQ(refresh.size(), 1u);
   EXPECT_EQ(refresh[0].body, "grant_type=refresh_token&refresh_token=R1&response_type=cloud_iam");
-  // The server reads the value without its final blank, as HTTP has it.
-  EXPECT_EQ(refresh[0].Header("User-Agent"), "velmora-ng 0.1.3 / linux");
-  EXPECT_EQ(refresh[0].Count("Accept-Language"), 2);
+  // The token client of every refresh, not the lookup's own: no default header of the client.
+  EXPECT_EQ(refresh[0].Count("User-Agent"), 0);
+  EXPECT_EQ(refresh[0].Count("Accept-Language"), 0);
   // The raw write: keys in ascending order, unknown ones kept.
   EXPECT_EQ(support::ReadFile(host_file()),
             "{\n  \"IAMEndpoint\": \"" + iam.URL() +
@@ -226,7 +226,7 @@ TEST_F(PlatformClient, FullURLsStandBaseURLsAreJoinedToTheCleanedPath) {
   const Case cases[] = {
       {"https://127.0.0.1:7/x//y", "https://127.0.0.1:7/x//y"},
       {"http://127.0.0.1:7/x/../y", "http://127.0.0.1:7/x/../y"},
-      {"HTTPS://h/x", "http://127.0.0.1:9/HTTPS:/h/x"},
+      {"HTTPS://h/x", "HTTPS://h/x"},  // a scheme's letter case does not matter
       {"a//b/", "http://127.0.0.1:9/a/b"},
       {"", "http://127.0.0.1:9/"},
       {"/a/./b/../c", "http://127.0.0.1:9/a/c"},
@@ -309,6 +309,33 @@ TEST_F(Paging, APageThatCannotBeReadEndsTheWalk) {
     ASSERT_FALSE(got);
     EXPECT_TRUE(got.error().message.starts_with(c.want_start)) << got.error().message;
     EXPECT_GT(got.error().message.size(), std::string("Error parsing JSON: ").size());
+  }
+}
+
+TEST_F(Paging, ANextPageThatTheWalkReadBeforeEndsIt) {
+  struct Case {
+    const char* name;
+    std::string second_next;  // the next page after "/v1/g2"
+  };
+  const Case cases[] = {
+      {"itself", "/v1/g2"},
+      {"the first page", "/v1/g"},
+      {"the first page by its full URL", rm.URL() + "/v1/g"},
+      {"itself in another form", "/v1//g2/."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer rm_here;
+    support::ScopedEnv here{{"RESOURCE_MANAGER_ENDPOINT", rm_here.URL()}};
+    std::string second_next = c.second_next;
+    if (second_next.starts_with(rm.URL())) second_next.replace(0, rm.URL().size(), rm_here.URL());
+    rm_here.On("GET", "/v1/g").Reply(200, Page("/v1/g2", {"a"}));
+    rm_here.On("GET", "/v1/g2").Reply(200, Page(second_next, {"b"}));
+    const auto got = Walk("/v1/g");
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message,
+              "The server gave the same page token twice; the list cannot be completed.");
+    EXPECT_EQ(rm_here.Requests().size(), 2u);
   }
 }
 

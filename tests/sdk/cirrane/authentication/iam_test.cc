@@ -95,6 +95,7 @@ TEST(IAMAuthRepository, EachOperationSendsItsGrantAndGetsItsToken) {
 
 TEST(IAMAuthRepository, ErrorAnswersMapToTheirErrors) {
   i18n::InitAtStart();  // the texts are the en_US catalogue's
+  const std::string past_limit((64 << 10) + 1, 'a');
   struct Case {
     int status;
     std::string body;
@@ -113,9 +114,17 @@ TEST(IAMAuthRepository, ErrorAnswersMapToTheirErrors) {
       {400, R"({"errorCode":"","errorMessage":"bad"})", platform::ErrorKind::kErrorResponse,
        R"(Error response from server. Status code: 400; message: {"errorCode":"","errorMessage":"bad"})"},
       {200, "", platform::ErrorKind::kGeneric, "empty response body"},
+      // An answer 200 that cannot be stored is a failed request, so that nothing of it is.
+      {200, "{}", platform::ErrorKind::kGeneric, "The IAM answer holds no access token"},
+      {200, R"({"access_token":"","refresh_token":"R2"})", platform::ErrorKind::kGeneric,
+       "The IAM answer holds no access token"},
+      {200, R"({"access_token":")" + past_limit + R"(","refresh_token":"R2"})",
+       platform::ErrorKind::kGeneric, "The IAM answer holds a token larger than 64 KiB"},
+      {200, R"({"access_token":"A2","refresh_token":")" + past_limit + R"("})",
+       platform::ErrorKind::kGeneric, "The IAM answer holds a token larger than 64 KiB"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
+    SCOPED_TRACE(c.body.substr(0, 80));
     FakeServer server;
     server.On("POST", "/identity/token").Reply(c.status, c.body);
     auto got = Repository(server).RefreshToken("R1");
@@ -123,6 +132,17 @@ TEST(IAMAuthRepository, ErrorAnswersMapToTheirErrors) {
     EXPECT_EQ(got.error().kind, c.want_kind);
     EXPECT_EQ(got.error().message, c.want_message);
   }
+}
+
+TEST(IAMAuthRepository, TokensOfUpTo64KiBAreTaken) {
+  const std::string limit(64 << 10, 'a');
+  FakeServer server;
+  server.On("POST", "/identity/token")
+      .Reply(200, R"({"access_token":")" + limit + R"(","refresh_token":")" + limit +
+                      R"(","token_type":"Bearer"})");
+  auto got = Repository(server).RefreshToken("R1");
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(got->RefreshToken, limit);
 }
 
 TEST(IAMAuthRepository, WithoutAClientSecretNothingIsSent) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sdk/i18n/i18n.h"
+
 namespace sdk::common::rest {
 namespace {
 
@@ -75,6 +77,41 @@ TEST(RequestBuild, RefusesWhatWouldChangeTheRequestOnTheWire) {
   EXPECT_FALSE(GetRequest("https://h").Set("A", std::string("x\0y", 3)).Build());
   EXPECT_FALSE(GetRequest("https://h/a\nb").Build());
   EXPECT_FALSE(GetRequest("https://h/a b").Query("x", "1").Build());
+}
+
+// Credentials go over TLS, or over plain HTTP to this computer only; the refusal names the
+// endpoint that would have received them, and nothing is built.
+TEST(RequestBuild, CredentialsGoOverPlainHTTPOnlyToThisComputer) {
+  i18n::InitAtStart();  // the texts are the en_US catalogue's
+  struct Case {
+    std::string url;
+    std::string refused_endpoint;  // "" when the request is built
+  };
+  const Case cases[] = {
+      {"http://api.example.test/v1/keys", "http://api.example.test"},
+      {"HTTP://api.example.test:8080/v1", "http://api.example.test:8080"},
+      {"http://127.0.0.1@api.example.test/v1", "http://api.example.test"},
+      {"http://10.0.0.1/identity/token", "http://10.0.0.1"},
+      {"http://127.0.0.1:9/v1", ""},
+      {"http://127.8.9.10/v1", ""},
+      {"http://localhost:9/v1", ""},
+      {"http://[::1]:9/v1", ""},
+      {"https://api.example.test/v1", ""},
+      {"HTTPS://api.example.test/v1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto built = PostRequest(c.url).Set("Authorization", "Basic Y3E6dHE=").Build();
+    if (c.refused_endpoint.empty()) {
+      EXPECT_TRUE(built) << built.error().message;
+    } else {
+      ASSERT_FALSE(built);
+      EXPECT_EQ(built.error().message, "Refused to send credentials to " + c.refused_endpoint +
+                                           " over plain HTTP: use an https:// address");
+    }
+    // Without credentials any URL is built.
+    EXPECT_TRUE(PostRequest(c.url).Field("a", "1").Build());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // served under a reader/writer lock, written whole; failures go to the creator's callback.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "platform/json/record.h"
 #include "platform/json/value.h"
+#include "platform/os/file.h"
 #include "platform/result.h"
 #include "sdk/cirrane/configuration/core_config/shared_tokens.h"
 #include "sdk/cirrane/configuration/persistor.h"
@@ -84,6 +86,35 @@ class ConfigFile {
         persistor_(std::move(persistor)),
         path_(persistor_->Path()),
         onError_(std::move(onError)) {}
+
+  // The lock that runs of this program hold while they trade the file's tokens for new ones,
+  // waited for at most `wait` (see LockFolder). It is taken on the file's folder, since a write
+  // replaces the file itself. Nothing for a persistor of no file.
+  platform::os::FolderLock LockTokens(std::chrono::milliseconds wait) const {
+    if (path_.empty()) return {};
+    return platform::os::LockFolder(platform::os::DirName(path_), wait);
+  }
+
+  // Takes up the tokens that the file holds now, where another process has stored others since
+  // it was loaded. A file that cannot be read or does not decode leaves them as they are.
+  void ReloadTokens() {
+    if (path_.empty()) return;
+    platform::Result<std::string> bytes = platform::os::ReadFile(path_);
+    if (!bytes) return;
+    Data stored{};
+    if (!stored.Unmarshal(*bytes)) return;
+    std::unique_lock lock(lock_);
+    init();
+    TakeUpTokens();
+    bool changed = false;
+    for (const TokenField<Data>& token : Data::TokenFields()) {
+      if (data_.*token.field == stored.*token.field) continue;
+      data_.*token.field = stored.*token.field;
+      data_.raw[std::string(token.key)] = platform::json::Value(stored.*token.field);
+      changed = true;
+    }
+    if (changed) ShareTokens();
+  }
 
  protected:
   template <class Action>

@@ -1,0 +1,27 @@
+#include "client/refresh.h"
+
+#include <utility>
+
+namespace client {
+
+bool IsUnauthorized(const platform::Result<platform::http::Response>& outcome) {
+  if (outcome) return outcome->status == 401;
+  return outcome.error().kind == platform::ErrorKind::kErrorResponse &&
+         outcome.error().status == 401;
+}
+
+platform::Result<platform::http::Response> ResendAfterRefresh(
+    platform::Result<platform::http::Response> outcome, sdk::common::rest::Request& request,
+    const TokenRefresh& refresh, const Send& resend) {
+  if (!IsUnauthorized(outcome)) return outcome;
+  platform::Result<std::string> token = refresh.refresh();
+  if (!token) {
+    if (token.error().kind == platform::ErrorKind::kInvalidToken) return refresh.expired();
+    return refresh.failed(token.error());
+  }
+  if (token->empty()) return refresh.expired();
+  request.Set("Authorization", std::move(*token));
+  return resend();
+}
+
+}  // namespace client
