@@ -502,6 +502,23 @@ TEST(Catalogues, EachLocaleKeepsItsTerms) {
   }
 }
 
+// A German progress line is one main clause: the subject, the finite verb second, and the
+// participle last ("Instanzen werden unter dem Konto A als Benutzer U aufgelistet..."), never
+// "Instanzen unter dem Konto A als Benutzer U werden aufgelistet...".
+TEST(Catalogues, GermanProgressLinesPutTheVerbSecond) {
+  const std::regex progress(R"(as user \{\{\.Username\}\}\.\.\.$)");
+  const std::regex verb_second(
+      R"( (wird|werden) (.* )?unter dem Konto \{\{\.AccountName\}\} )"
+      R"(als Benutzer \{\{\.Username\}\} [^ ]+\.\.\.$)");
+  int held = 0;
+  for (const Message& m : Sets()[0].Of("de_DE").messages) {
+    if (!std::regex_search(m.id, progress)) continue;
+    ++held;
+    EXPECT_TRUE(std::regex_search(m.translation, verb_second)) << m.id << " -> " << m.translation;
+  }
+  EXPECT_GT(held, 0);
+}
+
 TEST(Catalogues, ShowFailedAlikeForThePlugInAndTheSdk) {
   for (std::string_view locale : plugin::i18n::kSupportedLocales) {
     SCOPED_TRACE(locale);
