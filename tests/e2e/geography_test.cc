@@ -51,7 +51,7 @@ TEST(GeographyCommands, LabelsAndLinesSpeakTheConfiguredLocale) {
   e2e::ApiHome home(api, "de_DE");
   auto r = home.Run({"region", "region-a"});
   EXPECT_EQ(r.out,
-            "Region region-a unter dem Konto ACME als Benutzer user@example.com wird abgerufen...\n"
+            "Region region-a wird unter dem Konto ACME als Benutzer user@example.com abgerufen...\n"
             "              \n"
             "Name       region-a   \n"
             "Endpunkt   https://a   \n"

@@ -1,4 +1,6 @@
-// Translation catalogues: a JSON array of {"id": English text, "translation": localised text}.
+// The source form of a translation catalogue: a JSON array of {"id": English text, "translation":
+// localised text}. The build reads it to write the tables the program carries (assets.h); the
+// program itself never parses a catalogue.
 #pragma once
 
 #include <string>

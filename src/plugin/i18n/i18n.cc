@@ -52,11 +52,9 @@ std::string_view defaultLocaleForLang(std::string_view language) {
 }
 
 platform::Result<void> loadFromAsset(std::string_view locale) {
-  auto bytes = resources::Table().Asset(sdk::i18n::CataloguePath(kResourcesDir, locale));
-  if (!bytes) return bytes.error();
-  auto messages = platform::assets::ParseCatalogue(*bytes);
-  if (!messages) return messages.error();
-  sdk::i18n::AddMessages(locale, *messages);
+  auto catalogue = resources::Table().Asset(sdk::i18n::CataloguePath(kResourcesDir, locale));
+  if (!catalogue) return catalogue.error();
+  sdk::i18n::AddCatalogue(locale, *catalogue);
   return {};
 }
 

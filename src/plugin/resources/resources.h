@@ -6,7 +6,7 @@
 namespace plugin::resources {
 
 // The table of `Asset` and `AssetNames`, written at build time from the catalogue sources
-// (cmake/assets.cmake).
+// (cmake/assets.cmake) and read in place.
 const platform::assets::Table& Table();
 
 }  // namespace plugin::resources

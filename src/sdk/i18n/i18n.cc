@@ -84,17 +84,12 @@ std::map<std::string, std::string> supportedLocales(const platform::assets::Tabl
 }
 
 platform::Result<void> loadAsset(const platform::assets::Table& table, std::string_view path) {
-  auto bytes = table.Asset(path);
-  if (!bytes) {
+  auto catalogue = table.Asset(path);
+  if (!catalogue) {
     return platform::MakeError("Could not load asset '" + std::string(path) +
-                               "': " + bytes.error().message);
+                               "': " + catalogue.error().message);
   }
-  auto messages = platform::assets::ParseCatalogue(*bytes);
-  if (!messages) {
-    return platform::MakeError("Could not load translations '" + std::string(path) +
-                               "': " + messages.error().message);
-  }
-  AddMessages(LocaleOfPath(path), *messages);
+  AddCatalogue(LocaleOfPath(path), *catalogue);
   return {};
 }
 

@@ -32,7 +32,7 @@ void InitAtStart();
 // The parts of Tfunc, over any asset table.
 platform::Result<Translator> FindTranslator(const platform::assets::Table& table,
                                             std::span<const std::string_view> sources);
-// Reads, parses and stores the catalogue at `path`.
+// Adds the catalogue at `path` to the store; fails for a path the table lacks.
 platform::Result<void> loadAsset(const platform::assets::Table& table, std::string_view path);
 // Locale key ("de-de") to asset path, for every path of the table.
 std::map<std::string, std::string> supportedLocales(const platform::assets::Table& table);

@@ -1,15 +1,17 @@
 #include "sdk/i18n/store.h"
 
 #include <map>
+#include <vector>
 
 namespace sdk::i18n {
 
 namespace {
 
-using Catalogue = std::map<std::string, std::string, std::less<>>;
+using platform::assets::Catalogue;
 
-std::map<std::string, Catalogue, std::less<>>& Store() {
-  static std::map<std::string, Catalogue, std::less<>> store;
+// The catalogues of each locale, the last added first: lookups read them in that order.
+std::map<std::string, std::vector<Catalogue>, std::less<>>& Store() {
+  static std::map<std::string, std::vector<Catalogue>, std::less<>> store;
   return store;
 }
 
@@ -17,13 +19,12 @@ constexpr std::string_view kCatalogueSuffix = ".all.json";
 
 }  // namespace
 
-void AddMessages(std::string_view locale, std::span<const platform::assets::Message> messages) {
+void AddCatalogue(std::string_view locale, const Catalogue& catalogue) {
   auto it = Store().find(locale);
-  if (it == Store().end()) it = Store().emplace(std::string(locale), Catalogue()).first;
-  for (const platform::assets::Message& message : messages) {
-    // An empty text would only ever give the id back, so it is not worth keeping.
-    if (!message.translation.empty()) it->second[message.id] = message.translation;
-  }
+  if (it == Store().end()) it = Store().try_emplace(std::string(locale)).first;
+  std::vector<Catalogue>& catalogues = it->second;
+  std::erase_if(catalogues, [&](const Catalogue& added) { return added.SameAs(catalogue); });
+  catalogues.insert(catalogues.begin(), catalogue);
 }
 
 std::string CataloguePath(std::string_view dir, std::string_view locale) {
@@ -39,13 +40,16 @@ std::string LocaleOfPath(std::string_view path) {
 std::string Translator::operator()(std::string_view id) const { return (*this)(id, Fields()); }
 
 std::string Translator::operator()(std::string_view id, const Fields& fields) const {
-  auto catalogue = Store().find(locale_);
-  if (catalogue == Store().end()) return std::string(id);
-  auto text = catalogue->second.find(id);
-  if (text == catalogue->second.end()) return std::string(id);
-  if (text->second.find("{{") == std::string::npos) return text->second;
-  std::string filled = platform::text::Fill(text->second, fields);
-  return filled.empty() ? std::string(id) : filled;
+  auto catalogues = Store().find(locale_);
+  if (catalogues == Store().end()) return std::string(id);
+  for (const Catalogue& catalogue : catalogues->second) {
+    const std::string_view text = catalogue.Find(id);
+    if (text.empty()) continue;
+    if (text.find("{{") == std::string_view::npos) return std::string(text);
+    std::string filled = platform::text::Fill(text, fields);
+    return filled.empty() ? std::string(id) : filled;
+  }
+  return std::string(id);
 }
 
 }  // namespace sdk::i18n

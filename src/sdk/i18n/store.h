@@ -2,19 +2,19 @@
 // and the translate function bound to one of its locales.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "platform/assets/catalogue.h"
+#include "platform/assets/assets.h"
 #include "platform/text/template.h"
 
 namespace sdk::i18n {
 
 using Fields = platform::text::Fields;
 
-// Adds a catalogue's entries under `locale`; a later non-empty text replaces an earlier one.
-void AddMessages(std::string_view locale, std::span<const platform::assets::Message> messages);
+// Adds a catalogue under `locale`: its texts take the place of those that catalogues added before
+// give for the same ids. Adding a catalogue again moves it to the front.
+void AddCatalogue(std::string_view locale, const platform::assets::Catalogue& catalogue);
 
 // The asset path of the catalogue of `locale` in the folder `dir`: "dir/<locale>.all.json".
 std::string CataloguePath(std::string_view dir, std::string_view locale);

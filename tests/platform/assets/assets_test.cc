@@ -2,89 +2,91 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/assets/catalogue.h"
+#include "platform/assets/testdata.h"
 
 namespace platform::assets {
 namespace {
 
-// "plain bytes\n", gzip-compressed: header (10 bytes), deflate data, CRC-32 and length (8 bytes).
-constexpr unsigned char kPlain[] = {
-    0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x2b, 0xc8, 0x49, 0xcc, 0xcc, 0x53,
-    0x48, 0xaa, 0x2c, 0x49, 0x2d, 0xe6, 0x02, 0x00, 0x04, 0x41, 0x10, 0x3e, 0x0c, 0x00, 0x00, 0x00};
+using namespace std::string_literals;  // texts with a NUL in them
 
-std::vector<unsigned char> Changed(std::size_t at, unsigned char value) {
-  std::vector<unsigned char> bytes(std::begin(kPlain), std::end(kPlain));
-  bytes[at] = value;
-  return bytes;
+const Table& kTable = testdata::Table();
+
+Catalogue Odd() {
+  auto got = kTable.Asset("testdata/odd.all.json");
+  EXPECT_TRUE(got.ok()) << got.error().message;
+  return got.ok() ? *got : Catalogue();
 }
 
-const std::vector<unsigned char> kBadHeader = Changed(1, 0x00);
-const std::vector<unsigned char> kBadChecksum = Changed(sizeof kPlain - 8, 0x05);
-const std::vector<unsigned char> kBadLength = Changed(sizeof kPlain - 4, 0x0d);
-const std::vector<unsigned char> kBrokenOff(std::begin(kPlain), std::begin(kPlain) + 16);
-
-const Entry kEntries[] = {
-    {"dir/sub/plain.txt", kPlain}, {"bad/header", kBadHeader},     {"bad/checksum", kBadChecksum},
-    {"bad/length", kBadLength},    {"bad/broken-off", kBrokenOff}, {"bad/empty", {}},
-};
-constexpr Table kTable(kEntries);
-
-TEST(Asset, ReadsByExactPathWithEitherSeparator) {
+TEST(Asset, FindsACatalogueByExactPathWithEitherSeparator) {
   struct Case {
     const char* name;
-    std::string want_or_error;
-    bool ok;
+    const char* error;  // "" when found
   };
   const Case cases[] = {
-      {"dir/sub/plain.txt", "plain bytes\n", true},
-      {"dir\\sub\\plain.txt", "plain bytes\n", true},
-      {"dir/sub\\plain.txt", "plain bytes\n", true},
-      {"dir/sub/PLAIN.txt", "Asset dir/sub/PLAIN.txt not found", false},
+      {"testdata/odd.all.json", ""},
+      {"testdata\\odd.all.json", ""},
+      {"testdata/ODD.all.json", "Asset testdata/ODD.all.json not found"},
       // The name as the caller passed it, before the backslashes were turned.
-      {"dir\\sub\\missing.txt", "Asset dir\\sub\\missing.txt not found", false},
-      {"/dir/sub/plain.txt", "Asset /dir/sub/plain.txt not found", false},
-      {"", "Asset  not found", false},
+      {"testdata\\missing.all.json", "Asset testdata\\missing.all.json not found"},
+      {"/testdata/odd.all.json", "Asset /testdata/odd.all.json not found"},
+      {"testdata/odd.all", "Asset testdata/odd.all not found"},
+      {"", "Asset  not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto got = kTable.Asset(c.name);
-    ASSERT_EQ(got.ok(), c.ok);
-    EXPECT_EQ(c.ok ? *got : got.error().message, c.want_or_error);
+    if (*c.error == '\0') {
+      ASSERT_TRUE(got.ok()) << got.error().message;
+      EXPECT_TRUE(got->SameAs(Odd()));
+    } else {
+      ASSERT_FALSE(got.ok());
+      EXPECT_EQ(got.error().message, c.error);
+    }
   }
-}
-
-TEST(Asset, ReportsEveryBrokenStreamAsAReadFailure) {
-  struct Case {
-    const char* name;
-    const char* want;
-  };
-  const Case cases[] = {
-      {"bad/header",
-       "Asset bad/header can't read by error: Read \"bad/header\": incorrect header check"},
-      {"bad/checksum",
-       "Asset bad/checksum can't read by error: Read \"bad/checksum\": incorrect data check"},
-      {"bad/length",
-       "Asset bad/length can't read by error: Read \"bad/length\": incorrect length check"},
-      {"bad/broken-off",
-       "Asset bad/broken-off can't read by error: Read \"bad/broken-off\": unexpected EOF"},
-      {"bad/empty", "Asset bad/empty can't read by error: Read \"bad/empty\": unexpected EOF"},
-      {"bad\\header",
-       "Asset bad\\header can't read by error: Read \"bad/header\": incorrect header check"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto got = kTable.Asset(c.name);
-    ASSERT_FALSE(got.ok());
-    EXPECT_EQ(got.error().message, c.want);
-  }
-}
-
-TEST(Asset, NamesEveryEntry) {
   std::vector<std::string> names = kTable.AssetNames();
-  EXPECT_EQ(names, (std::vector<std::string>{"dir/sub/plain.txt", "bad/header", "bad/checksum",
-                                             "bad/length", "bad/broken-off", "bad/empty"}));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"testdata/empty.all.json", "testdata/odd.all.json"}));
+}
+
+// The source holds its entries out of order, one id twice with two texts, one twice with an empty
+// second text, one with an empty text only, and texts that a C++ literal must escape.
+TEST(Catalogue, HoldsItsSourceInByteOrderWithTheLaterTextAndNoEmptyOne) {
+  const std::vector<std::pair<std::string, std::string>> want = {
+      // Octal escapes take three digits at most: "\0012" is U+0001 and "2".
+      {"Controls \001\0012\037\1777 NUL \0007"s, "Steuerzeichen \001\0012\037\1777 NUL \0007"s},
+      {"Line\r\nbreak\n", "Zeilen\r\numbruch\n"},
+      {"No trigraphs ?\?= ?\?/ ?\?' ?\?\?", "Keine Trigraphen ?\?= ?\?/ ?\?' ?\?\?"},
+      {"Quote \" backslash \\ tab \t", "Anführung \" Rückstrich \\ Tab \t"},
+      {"b", "later"},
+      {"c", "kept"},
+      {"Ünïcödé", "ß 日本語 🙂"},
+  };
+  const Catalogue odd = Odd();
+  std::vector<std::pair<std::string, std::string>> got;
+  for (std::size_t i = 0; i < odd.size(); ++i) {
+    got.emplace_back(odd[i].id, odd[i].translation);
+  }
+  EXPECT_EQ(got, want);
+  for (const auto& [id, translation] : want) {
+    EXPECT_EQ(odd.Find(id), translation) << testing::PrintToString(id);
+  }
+}
+
+TEST(Catalogue, FindsNothingForAnIdItLacks) {
+  const Catalogue odd = Odd();
+  for (std::string_view id : {"", "a", "B", "Quote", "b ", "Ünïcödé!", "zz"}) {
+    EXPECT_EQ(odd.Find(id), "") << testing::PrintToString(id);
+  }
+  auto empty = kTable.Asset("testdata/empty.all.json");
+  ASSERT_TRUE(empty.ok()) << empty.error().message;
+  EXPECT_EQ(empty->size(), 0u);
+  EXPECT_EQ(empty->Find("b"), "");
+  EXPECT_EQ(Catalogue().Find("b"), "");
 }
 
 TEST(ParseCatalogue, ReadsEntriesAndRejectsOtherShapes) {

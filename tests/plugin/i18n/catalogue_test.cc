@@ -234,7 +234,6 @@ std::vector<Use> DataIds() {
 
 struct Catalogue {
   std::string locale;
-  std::string source;  // the file's bytes
   std::vector<Message> messages;
 };
 
@@ -262,8 +261,7 @@ CatalogueSet Load(std::string name, const fs::path& dir, std::string asset_dir,
       ADD_FAILURE() << file << " is missing";
       continue;
     }
-    c.source = support::ReadFile(file);
-    auto messages = platform::assets::ParseCatalogue(c.source);
+    auto messages = platform::assets::ParseCatalogue(support::ReadFile(file));
     if (messages) {
       c.messages = std::move(messages).value();
     } else {
@@ -363,7 +361,7 @@ TEST(CatalogueScan, FindsLiteralIdsAsTheCompilerReadsThem) {
                                              "f.cc:16"}));
 }
 
-TEST(Catalogues, AreEmbeddedUnchangedOnePerLocale) {
+TEST(Catalogues, AreEmbeddedAsTheirSourcesSayOnePerLocale) {
   for (const CatalogueSet& set : Sets()) {
     SCOPED_TRACE(set.name);
     std::set<std::string> want_names;
@@ -372,7 +370,12 @@ TEST(Catalogues, AreEmbeddedUnchangedOnePerLocale) {
       want_names.insert(path);
       auto embedded = set.table->Asset(path);
       ASSERT_TRUE(embedded.ok()) << embedded.error().message;
-      EXPECT_TRUE(*embedded == c.source) << path << " differs from its source";
+      std::vector<std::pair<std::string, std::string>> want, got;
+      for (const Message& m : c.messages) want.emplace_back(m.id, m.translation);
+      for (std::size_t i = 0; i < embedded->size(); ++i) {
+        got.emplace_back((*embedded)[i].id, (*embedded)[i].translation);
+      }
+      EXPECT_TRUE(got == want) << path << " differs from its source";
     }
     auto names = set.table->AssetNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), want_names);
@@ -500,6 +503,22 @@ TEST(Catalogues, EachLocaleKeepsItsTerms) {
     }
     EXPECT_GT(held, 0);
   }
+}
+
+// A German progress line is one main clause: the subject, the finite verb second, and the
+// participle last ("Instanzen werden unter dem Konto A als Benutzer U aufgelistet..."), never
+// "Instanzen unter dem Konto A als Benutzer U werden aufgelistet...".
+TEST(Catalogues, GermanProgressLinesPutTheVerbSecond) {
+  const std::regex progress(R"(as user \{\{\.Username\}\}\.\.\.$)");
+  const std::regex verb_second(R"( (wird|werden) (.* )?unter dem Konto \{\{\.AccountName\}\} )"
+                               R"(als Benutzer \{\{\.Username\}\} [^ ]+\.\.\.$)");
+  int held = 0;
+  for (const Message& m : Sets()[0].Of("de_DE").messages) {
+    if (!std::regex_search(m.id, progress)) continue;
+    ++held;
+    EXPECT_TRUE(std::regex_search(m.translation, verb_second)) << m.id << " -> " << m.translation;
+  }
+  EXPECT_GT(held, 0);
 }
 
 TEST(Catalogues, ShowFailedAlikeForThePlugInAndTheSdk) {

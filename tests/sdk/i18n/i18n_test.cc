@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/catalogue.h"
-#include "platform/os/process.h"
+#include "sdk/i18n/testdata.h"
 #include "sdk/resources/resources.h"
 #include "support/catalogue.h"
 
@@ -62,36 +61,22 @@ TEST(Tfunc, NormalizesLocaleKeys) {
   EXPECT_EQ(locales.at("zh-hant"), "i18n/resources/zh_Hant.all.json");
 }
 
-// "not json", gzip-compressed, and a stream with a broken header.
-constexpr unsigned char kNotJson[] = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03,
-                                      0xcb, 0xcb, 0x2f, 0x51, 0xc8, 0x2a, 0xce, 0xcf, 0x03, 0x00,
-                                      0x66, 0xcb, 0x8c, 0xc6, 0x08, 0x00, 0x00, 0x00};
-constexpr unsigned char kCorrupt[] = {0x1f, 0x00, 0x08, 0x00};
-constexpr platform::assets::Entry kBroken[] = {{"i18n/resources/de_DE.all.json", kCorrupt},
-                                               {"i18n/resources/fr_FR.all.json", kNotJson}};
+TEST(LoadAsset, FailsForAPathTheTableLacks) {
+  auto got = loadAsset(resources::Table(), "i18n/resources/de_de.all.json");
+  ASSERT_FALSE(got.ok());
+  EXPECT_EQ(got.error().message,
+            "Could not load asset 'i18n/resources/de_de.all.json': Asset "
+            "i18n/resources/de_de.all.json not found");
+}
 
-TEST(TfuncDeathTest, StopsWhenACatalogueCannotBeLoaded) {
-  constexpr platform::assets::Table table(kBroken);
-  auto stop_for = [&](std::string_view source) {
-    auto got = FindTranslator(table, std::span(&source, 1));
-    if (!got) platform::os::Stop(got.error().message);
-  };
-  EXPECT_EXIT(stop_for("de"), testing::ExitedWithCode(2),
-              "^Could not load asset 'i18n/resources/de_DE.all.json': Asset "
-              "i18n/resources/de_DE.all.json can't read by error: Read "
-              "\"i18n/resources/de_DE.all.json\": incorrect header check\n$");
-  EXPECT_EXIT(stop_for("fr_FR"), testing::ExitedWithCode(2),
-              "^Could not load translations 'i18n/resources/fr_FR.all.json': .*parse error");
+platform::assets::Catalogue TestCatalogue(std::string_view name) {
+  auto got = testdata::Table().Asset("testdata/" + std::string(name) + ".all.json");
+  EXPECT_TRUE(got.ok()) << got.error().message;
+  return got.ok() ? *got : platform::assets::Catalogue();
 }
 
 TEST(Translator, FillsFoundTemplatesAndLeavesMissingIdsAlone) {
-  const platform::assets::Message messages[] = {
-      {"Hello {{.Name}}, {{.Count}} left", "Hallo {{.Name}}, noch {{.Count}}"},
-      {"Plain", "Schlicht {{not a field}}"},
-      {"Plain too", "Nur Text"},
-      {"Emptied", ""},
-  };
-  AddMessages("xx_TEST", messages);
+  AddCatalogue("xx_TEST", TestCatalogue("first"));
   const Translator t("xx_TEST");
   struct Case {
     const char* id;
@@ -109,6 +94,7 @@ TEST(Translator, FillsFoundTemplatesAndLeavesMissingIdsAlone) {
       {"Plain", {}, "Schlicht {{not a field}}"},
       {"Plain too", {{"Name", "x"}}, "Nur Text"},
       {"Emptied", {}, "Emptied"},
+      {"Only {{.Name}}", {{"Name", ""}}, "Only {{.Name}}"},  // filled to nothing
       {"Missing {{.Name}}", {{"Name", "Ada"}}, "Missing {{.Name}}"},
   };
   for (const Case& c : cases) {
@@ -119,13 +105,15 @@ TEST(Translator, FillsFoundTemplatesAndLeavesMissingIdsAlone) {
 }
 
 TEST(Translator, LaterTextsReplaceEarlierOnes) {
-  const platform::assets::Message first[] = {{"A", "first"}, {"B", "first"}};
-  const platform::assets::Message second[] = {{"A", "second"}, {"B", ""}};
-  AddMessages("yy_TEST", first);
-  AddMessages("yy_TEST", second);
+  AddCatalogue("yy_TEST", TestCatalogue("first"));
+  AddCatalogue("yy_TEST", TestCatalogue("second"));
   const Translator t("yy_TEST");
   EXPECT_EQ(t("A"), "second");
-  EXPECT_EQ(t("B"), "first");
+  EXPECT_EQ(t("B"), "first");  // the second's is empty
+  EXPECT_EQ(t("Plain too"), "Nur Text");
+  // Added again, the first wins once more.
+  AddCatalogue("yy_TEST", TestCatalogue("first"));
+  EXPECT_EQ(t("A"), "first");
 }
 
 }  // namespace
