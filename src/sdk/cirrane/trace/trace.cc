@@ -1,5 +1,7 @@
 #include "sdk/cirrane/trace/trace.h"
 
+#include <unistd.h>
+
 #include "platform/regex/regex.h"
 #include "platform/text/printf.h"
 #include "platform/unicode/fold.h"
@@ -22,6 +24,8 @@ platform::Result<void> LoggerImpl::Close() {
   if (closer_ == nullptr) return {};
   return closer_->Close();
 }
+
+void LoggerImpl::PrintText(std::string text) { Output(std::move(text)); }
 
 void LoggerImpl::Output(std::string text) {
   if (text.empty() || text.back() != '\n') text += '\n';
@@ -68,7 +72,7 @@ std::unique_ptr<PrinterCloser> NewStdLogger() {
 }
 
 std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
-  auto file = platform::terminal::OpenForAppend(path, 0600);
+  auto file = platform::terminal::OpenLog(path);
   if (!file) {
     std::unique_ptr<PrinterCloser> logger = NewStdLogger();
     // A text, not a format: a percent sign in the path stays as it is.
@@ -76,26 +80,32 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
                           {{"Path", path}, {"Error", file.error().message}}));
     return logger;
   }
+  if ((*file)->Stream() == STDERR_FILENO) return NewStdLogger();
   platform::terminal::FileWriter& destination = **file;
   return std::make_unique<LoggerImpl>(destination, std::move(*file));
 }
 
 std::string Sanitize(std::string_view text) {
+  std::string out(text);
+  Sanitize(out, 0);
+  return out;
+}
+
+void Sanitize(std::string& text, std::size_t from) {
   using platform::regex::Regex;
   static constexpr auto kBytes = platform::regex::Encoding::kLatin1;
   // Compiled only when a trace is written. Bytes, not UTF-8: an invalid byte next to a secret
-  // must never make a pattern miss it.
+  // must never make a pattern miss it. A JSON member may have white space on both sides of its
+  // colon, as pretty printers write it.
   struct Patterns {
-    Regex header{R"re((?m)^(Authorization|X-Auth\S*): .*)re", kBytes};
+    Regex header{R"re((?m)^(Authorization|X-Auth\S*|Cookie|Set-Cookie): .*)re", kBytes};
     Regex parameter{R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re", kBytes};
-    Regex member{R"re((?i)"([^"]*(password|token|apikey)[^"_]*)":\s*"[^\,]*")re", kBytes};
+    Regex member{R"re((?i)"([^"]*(password|token|apikey)[^"_]*)"\s*:\s*"[^\,]*")re", kBytes};
   };
   static const Patterns kPatterns;
-  std::string out(text);
-  kPatterns.header.ReplaceAll(out, R"(\1: [PRIVATE DATA HIDDEN])");
-  kPatterns.parameter.ReplaceAll(out, R"(\1=[PRIVATE DATA HIDDEN]\2)");
-  kPatterns.member.ReplaceAll(out, R"re("\1":"[PRIVATE DATA HIDDEN]")re");
-  return out;
+  kPatterns.header.ReplaceAll(text, R"(\1: [PRIVATE DATA HIDDEN])", from);
+  kPatterns.parameter.ReplaceAll(text, R"(\1=[PRIVATE DATA HIDDEN]\2)", from);
+  kPatterns.member.ReplaceAll(text, R"re("\1":"[PRIVATE DATA HIDDEN]")re", from);
 }
 
 }  // namespace sdk::cirrane::trace

@@ -46,6 +46,14 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
       {"json member with blanks and mixed case", R"({"IAMToken": "Bearer x", "Password":"p"})",
        R"({"IAMToken":")" + Hidden("", R"(", "Password":")") + Hidden("", R"("})")},
       {"json apikey", R"({"apikey":"k1"})", R"({"apikey":")" + Hidden("", R"("})")},
+      {"json members as a pretty printer writes them",
+       "{\n  \"access_token\" : \"a\",\n  \"refresh_token\"\n    :\t\"b\",\n  \"token_type\" : "
+       "\"Bearer\"\n}",
+       "{\n  \"access_token\":\"" + Hidden("", "\",\n  \"refresh_token\":\"") +
+           Hidden("", "\",\n  \"token_type\" : \"Bearer\"\n}")},
+      {"cookies both ways, by their names as sent",
+       "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\ncookie: low\r\nX-Cookie: x\r\n",
+       Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "cookie: low\r\nX-Cookie: x\r\n"},
       {"nothing secret", "GET /v1/regions HTTP/1.1\nAccept: application/json\n",
        "GET /v1/regions HTTP/1.1\nAccept: application/json\n"},
   };
@@ -77,6 +85,15 @@ TEST(Sanitize, InvalidUtf8NeverLetsASecretThrough) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Sanitize(c.text), c.want);
   }
+}
+
+// In place, from an offset: what comes before it is not looked at, and the line start and text
+// end of the patterns are those of the whole text.
+TEST(Sanitize, InPlaceLeavesWhatComesBeforeTheOffset) {
+  const std::string before = "label token=kept\n";
+  std::string text = before + "Authorization: Bearer x\r\nGET /?token=t";
+  Sanitize(text, before.size());
+  EXPECT_EQ(text, before + Hidden("Authorization: ", "\n") + Hidden("GET /?token="));
 }
 
 TEST(LoggerImpl, WritesEachLineOnceWithALineFeed) {
