@@ -33,6 +33,7 @@ struct Curl {
   CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
   CURLcode (*easy_perform)(CURL*);
   CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  void (*easy_reset)(CURL*);
   void (*easy_cleanup)(CURL*);
   const char* (*easy_strerror)(CURLcode);
   curl_slist* (*slist_append)(curl_slist*, const char*);
@@ -61,6 +62,7 @@ Result<const Curl*> LoadCurl() {
         !Resolve(library, "curl_easy_setopt", curl.easy_setopt) ||
         !Resolve(library, "curl_easy_perform", curl.easy_perform) ||
         !Resolve(library, "curl_easy_getinfo", curl.easy_getinfo) ||
+        !Resolve(library, "curl_easy_reset", curl.easy_reset) ||
         !Resolve(library, "curl_easy_cleanup", curl.easy_cleanup) ||
         !Resolve(library, "curl_easy_strerror", curl.easy_strerror) ||
         !Resolve(library, "curl_slist_append", curl.slist_append) ||
@@ -252,15 +254,36 @@ struct Exchange {
   Stop stop = Stop::kNone;
 };
 
-// One transfer's handle with what it points at: the header lines, the buffer in which libcurl
-// words a failure, and the exchange its callbacks fill. All of it lives as long as the handle.
+// The handle of this thread's transfers, made at the first one. libcurl keeps in it what holds
+// from one transfer to the next, the authorities read from a bundle above all, whose parsing
+// would otherwise cost each request tens of milliseconds; every transfer still opens and closes a
+// connection of its own.
+CURL* ThreadHandle(const Curl& curl) {
+  struct Holder {
+    const Curl* curl = nullptr;
+    CURL* handle = nullptr;
+    ~Holder() {
+      if (handle != nullptr) curl->easy_cleanup(handle);
+    }
+  };
+  thread_local Holder holder;
+  if (holder.handle == nullptr) {
+    holder.curl = &curl;
+    holder.handle = curl.easy_init();
+  }
+  return holder.handle;
+}
+
+// One transfer on the thread's handle, with what the handle points at while it runs: the header
+// lines, the buffer in which libcurl words a failure, and the exchange its callbacks fill. The
+// handle is reset before any of them goes, so that it never points at what is gone.
 struct Transfer {
-  explicit Transfer(const Curl& library) : curl(library), handle(library.easy_init()) {
+  explicit Transfer(const Curl& library) : curl(library), handle(ThreadHandle(library)) {
     exchange.curl = &curl;
     exchange.handle = handle;
   }
   ~Transfer() {
-    if (handle != nullptr) curl.easy_cleanup(handle);
+    if (handle != nullptr) curl.easy_reset(handle);
     curl.slist_free_all(header);
   }
   Transfer(const Transfer&) = delete;
@@ -543,8 +566,10 @@ class CurlTransport final : public Transport {
     set(CURLOPT_TCP_KEEPALIVE, 1L);
     set(CURLOPT_TCP_KEEPIDLE, 30L);
     set(CURLOPT_TCP_KEEPINTVL, 30L);
+    // A connection and a TLS session of its own for each request: none rides on an earlier one.
     set(CURLOPT_FRESH_CONNECT, 1L);
     set(CURLOPT_FORBID_REUSE, 1L);
+    set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_HTTPHEADER, transfer.header);
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
