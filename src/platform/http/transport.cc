@@ -221,7 +221,7 @@ Trust TrustStore() {
   if (!file.empty() || !folder.empty()) {
     return {std::move(file), folder.empty() ? kHashedFolder : std::move(folder)};
   }
-  // A lookup by hash costs a connection next to nothing, while parsing a whole bundle costs it
+  // A lookup by hash costs a connection next to nothing, while parsing a whole bundle costs a run
   // tens of milliseconds of CPU: the bundle only where the system has no hashed folder.
   static const Trust system = []() -> Trust {
     if (HoldsHashLinks(kHashedFolder)) return {"", kHashedFolder};
