@@ -1,8 +1,11 @@
 // What a server, the host's file or the token holds reaches the terminal as data: no control
 // character or bidirectional mark of theirs can drive the terminal or make one name read as
 // another, while what the user typed is shown as typed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -175,6 +178,28 @@ TEST(ShownAsData, ATraceOnStandardErrorWritesOutTheServersControlsAFileKeepsThem
   const std::string log = support::ReadFile(file);
   EXPECT_NE(log.find("\r\nX-Note: \x1b]0;owned\x07\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\r\n\r\n" + body + "\n"), std::string::npos) << log;
+
+  // A terminal named as the trace file is shown what standard error is shown.
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  home.env["NIMBREL_TRACE"] = ::ptsname(terminal);
+  // Held open here too, so that what the run wrote stays readable after it ends.
+  const int held = ::open(home.env["NIMBREL_TRACE"].c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(held, 0);
+  const auto shown = home.Run({"keys"});
+  EXPECT_EQ(shown.exit_code, 1);
+  ASSERT_EQ(::fcntl(terminal, F_SETFL, O_NONBLOCK), 0);
+  std::string screen;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) screen.append(chunk, n);
+  ::close(held);
+  ::close(terminal);
+  EXPECT_NE(screen.find("down \\x1b[2J\\x9b\\u009b\\xff"), std::string::npos) << screen;
+  for (const char* raw : {"\x07", "\x1b]", "\x1b[2J", "\x9b", "\xff"}) {
+    EXPECT_EQ(screen.find(raw), std::string::npos) << testing::PrintToString(raw);
+  }
 }
 
 }  // namespace

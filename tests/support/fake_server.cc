@@ -289,6 +289,7 @@ void FakeServer::Accept() {
 
 // Reads requests one after the other until the client closes, answering each.
 void FakeServer::Serve(Connection& connection, int number) {
+  if (options_.mode == Mode::kHangUp) return;
   std::string buffer;
   for (;;) {
     std::size_t end;

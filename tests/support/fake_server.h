@@ -73,6 +73,7 @@ enum class Mode {
   kTLS,         // HTTPS with a certificate from the test authority (or as `certificate` says)
   kClosedPort,  // a bound port that nobody listens on: every connection is refused
   kSilent,      // accepts connections, reads them and never answers
+  kHangUp,      // accepts connections and closes each at once
 };
 
 struct ServerOptions {

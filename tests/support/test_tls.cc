@@ -7,6 +7,7 @@
 #include <openssl/x509v3.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -113,6 +114,12 @@ Authorities& Shared() {
 
 const std::string& TestAuthorityFile() { return Shared().test_file; }
 const std::string& OtherAuthorityFile() { return Shared().other_file; }
+
+std::string TestAuthorityHashName() {
+  char name[16];
+  std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(Shared().test.cert));
+  return name;
+}
 
 TlsServerContext::TlsServerContext(const CertificateOptions& options) {
   Authorities& authorities = Shared();

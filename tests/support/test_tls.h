@@ -20,6 +20,8 @@ struct CertificateOptions {
 const std::string& TestAuthorityFile();
 // The PEM file of another authority, which signs nothing the fake servers present.
 const std::string& OtherAuthorityFile();
+// The name under which a hashed folder of authorities holds the test authority ("1a2b3c4d.0").
+std::string TestAuthorityHashName();
 
 // A server's TLS settings with a certificate made for `options`.
 class TlsServerContext {

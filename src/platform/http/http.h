@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,15 +42,46 @@ struct Response {
   std::string body;    // the whole body, as received
 };
 
+// The most one answer's body may hold, and what the pages of one list may hold together.
+inline constexpr std::size_t kMaxBody = std::size_t{512} << 20;
+
 // Settings of one transport.
 struct Options {
   std::chrono::milliseconds timeout{0};  // the whole exchange; zero means no limit
   bool insecure = false;                 // skip certificate verification
+  // From the moment the TCP connection stands until the TLS session does.
+  std::chrono::milliseconds handshake_timeout{10'000};
+  std::size_t max_body = kMaxBody;  // a longer body ends the exchange with an error
+};
+
+// While it lives, the bodies that the transports of this process receive count against `bytes`
+// together, each answer still within its own limit: the pages of one list are bounded as one
+// answer is. Budgets nest; an inner one grants no more than the outer one has left.
+class BodyBudget {
+ public:
+  explicit BodyBudget(std::size_t bytes = kMaxBody);
+  ~BodyBudget();
+  BodyBudget(const BodyBudget&) = delete;
+  BodyBudget& operator=(const BodyBudget&) = delete;
+
+  // The innermost budget that lives, or none.
+  static BodyBudget* Current();
+  // The limit that binds: this budget's, or that of the outer one that left it less.
+  std::size_t limit() const { return limit_; }
+  std::size_t left() const { return left_; }
+  // Takes `bytes` from this budget and from every one around it.
+  void Spend(std::size_t bytes);
+
+ private:
+  BodyBudget* outer_;
+  std::size_t limit_;
+  std::size_t left_;
 };
 
 // Failures come back as errors of these kinds, so that callers word them without reading texts:
 // ErrorKind::kConnect, kCertUnknownAuthority, kCertHostMismatch, kCertInvalid, kTimeout and
-// kNetwork (any other failed exchange). The message is the cause as the library words it.
+// kNetwork (any other failed exchange: a failed or stalled TLS handshake, a body over its limit).
+// The message is the cause as the library words it, or as the transport does for its own limits.
 class Transport {
  public:
   virtual ~Transport() = default;
@@ -57,8 +89,11 @@ class Transport {
 };
 
 // The real transport: one new connection per round trip, HTTP/1.1 only, no compression, a 30 s
-// connect limit, redirects not followed, proxies from the usual variables (never for loopback),
-// and certificates checked against the system's trust store unless `options.insecure`.
+// limit on opening the connection and `options.handshake_timeout` on the TLS handshake after it,
+// redirects not followed, proxies from the usual variables (never for loopback), and
+// certificates checked unless `options.insecure`: against SSL_CERT_FILE and SSL_CERT_DIR when
+// either is set, else against the system's hashed folder /etc/ssl/certs when it holds hash links,
+// else against the first of the usual bundle files that exists.
 std::unique_ptr<Transport> NewTransport(Options options);
 
 }  // namespace platform::http

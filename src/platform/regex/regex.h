@@ -1,6 +1,7 @@
 // A regular expression in RE2 syntax, read over UTF-8 text or over bytes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,9 @@ class Regex {
 
   // True when the pattern matches somewhere in `text` (anchors in the pattern decide the rest).
   bool Search(std::string_view text) const;
-  // Replaces every match in `text`; `rewrite` names groups as \1 ... \9.
-  void ReplaceAll(std::string& text, std::string_view rewrite) const;
+  // Replaces every match in `text` that starts at `from` or later; `rewrite` names groups as
+  // \1 ... \9. The text before `from` is context for anchors and is left as it is.
+  void ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from = 0) const;
   // Empty for a valid pattern.
   const std::string& error() const { return error_; }
 

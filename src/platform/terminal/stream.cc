@@ -1,10 +1,12 @@
 #include "platform/terminal/stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/os/path_error.h"
 
@@ -40,10 +42,70 @@ Result<void> FileWriter::Close() {
   return {};
 }
 
-Result<std::unique_ptr<FileWriter>> OpenForAppend(const std::string& path, unsigned mode) {
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, mode);
+namespace {
+
+Error Refused(const std::string& path, std::string_view reason) {
+  return MakeError("open " + path + ": " + std::string(reason), ErrorKind::kPermission);
+}
+
+// The standard output or error that `st` describes, or -1.
+int OwnStream(const struct stat& st) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own;
+    if (::fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return fd;
+  }
+  return -1;
+}
+
+// What a log may be appended to once it is open: a regular file of ours, or a device such as
+// /dev/null or a terminal. A FIFO, a socket or a folder is refused.
+std::optional<Error> Unfit(const std::string& path, const struct stat& st) {
+  if (S_ISREG(st.st_mode)) {
+    if (st.st_uid == ::geteuid()) return std::nullopt;
+    return Refused(path, "the file belongs to another user");
+  }
+  if (S_ISCHR(st.st_mode)) return std::nullopt;
+  if (S_ISDIR(st.st_mode)) return os::PathError("open", path, EISDIR);
+  return Refused(path, "not a regular file or a terminal");
+}
+
+}  // namespace
+
+Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
+  struct stat st;
+  bool named = ::lstat(path.c_str(), &st) == 0;
+  if (!named && errno != ENOENT) return os::PathError("open", path, errno);
+  const bool link = named && S_ISLNK(st.st_mode);
+  if (link) {
+    // Someone else's link, in a shared folder say, would send the log where they chose.
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+      return Refused(path, "the symbolic link belongs to another user");
+    }
+    named = ::stat(path.c_str(), &st) == 0;
+    if (!named && errno != ENOENT) return os::PathError("open", path, errno);
+  }
+  if (named) {
+    if (const int stream = OwnStream(st); stream >= 0) {
+      const int fd = ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
+      if (fd < 0) return os::PathError("open", path, errno);
+      return std::make_unique<FileWriter>(fd, stream);
+    }
+    if (std::optional<Error> unfit = Unfit(path, st)) return *unfit;
+  }
+  // Not blocking: what stands at the path may have changed since it was looked at, and a FIFO
+  // would wait for a reader. What was opened is judged again.
+  const int flags =
+      O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (link ? 0 : O_NOFOLLOW);
+  const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) return os::PathError("open", path, errno);
-  return std::make_unique<FileWriter>(fd);
+  auto file = std::make_unique<FileWriter>(fd);
+  if (::fstat(file->Fd(), &st) != 0) return os::PathError("open", path, errno);
+  if (std::optional<Error> unfit = Unfit(path, st)) return *unfit;
+  const int status = ::fcntl(file->Fd(), F_GETFL);
+  if (status < 0 || ::fcntl(file->Fd(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+    return os::PathError("open", path, errno);
+  }
+  return file;
 }
 
 FdReader& StandardInput() {

@@ -58,19 +58,27 @@ class FdReader : public Reader {
 // A writer on a file that it owns and closes.
 class FileWriter : public FdWriter {
  public:
-  using FdWriter::FdWriter;
+  // `stream`: the standard stream that `fd` duplicates, or -1.
+  explicit FileWriter(int fd, int stream = -1) : FdWriter(fd), stream_(stream) {}
   ~FileWriter() override;
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
   Result<void> Close();
+  int Stream() const { return stream_; }
 
  private:
+  int stream_;
   bool closed_ = false;
 };
 
-// Opens `path` for reading and writing with every write appended at the end, creating it with
-// permission `mode` when missing. The error reads "open PATH: reason".
-Result<std::unique_ptr<FileWriter>> OpenForAppend(const std::string& path, unsigned mode);
+// Opens `path` to append a log to it, for reading and writing with every write at the end,
+// where that cannot hand the log to someone else or hold the run up: a missing file, created
+// with permission 0600; a regular file of the effective user; a terminal or other character
+// device; or this process's own standard output or error under another name (/dev/stderr, a
+// pipe as /dev/fd/2), given as a duplicate of that stream. A symbolic link at `path` is followed
+// only when it belongs to the effective user or to root. Anything else is refused, and opening
+// never waits for a reader. The error reads "open PATH: reason".
+Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path);
 
 // The process's standard streams, made on first use and kept for the whole process.
 FdReader& StandardInput();

@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "platform/cli/command.h"
+#include "platform/http/http.h"
 #include "platform/result.h"
 #include "plugin/api/clients/page_trail.h"
 #include "plugin/i18n/i18n.h"
@@ -70,9 +71,11 @@ std::string APIBaseURL(const sdk::plugin::PluginContext& context);
 // Every record of every page of a paged list, in the order received. `fetch(start)` gets one
 // page: the first with the empty token, each next one with GetNext of the page before's `Next`,
 // until that is empty. `items` names the page's list of records. A token that comes back a second
-// time is an error, as the pages would otherwise never end.
+// time is an error, as the pages would otherwise never end; so are pages whose bodies together
+// pass the limit of one answer's, which an endless run of new tokens reaches.
 template <class Fetch, class Body, class List>
 platform::Result<List> CollectPages(Fetch fetch, std::optional<List> Body::*items) {
+  const platform::http::BodyBudget budget;
   List all;
   api::clients::PageTrail trail;
   std::string start;

@@ -34,6 +34,7 @@ TEST(Regex, SearchReadsCharactersByEncoding) {
   }
 }
 
+// Every match is replaced; from an offset, the text before it is context for anchors and stays.
 TEST(Regex, ReplaceAllRewritesEveryMatch) {
   struct Case {
     const char* name;
@@ -42,6 +43,7 @@ TEST(Regex, ReplaceAllRewritesEveryMatch) {
     std::string text;
     const char* rewrite;
     std::string want;
+    std::size_t from = 0;
   };
   const Case cases[] = {
       {"matches across invalid UTF-8", "secret=[^&]*", Encoding::kLatin1,
@@ -49,12 +51,19 @@ TEST(Regex, ReplaceAllRewritesEveryMatch) {
        "cd&b=2",
        "secret=X", "a=1&secret=X&b=2"},
       {"groups rewritten", "(\\w+)=(\\d+)", Encoding::kUtf8, "a=1, b=22", "\\2:\\1", "1:a, 22:b"},
+      {"empty matches, none right after a match", "x*", Encoding::kUtf8, "xab", "-", "-a-b-"},
+      {"no match leaves the text", "z+", Encoding::kUtf8, "abc", "-", "abc"},
+      {"matches before the offset stay", "a", Encoding::kUtf8, "aaaa", "-", "aa--", 2},
+      {"a line start at the offset is one after a line feed", "(?m)^a", Encoding::kUtf8, "aa\naa",
+       "-", "aa\n-a", 3},
+      {"the start of the text is not at the offset", "^a", Encoding::kUtf8, "aa", "-", "aa", 1},
+      {"an offset past the end", "a", Encoding::kUtf8, "aa", "-", "aa", 99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Regex pattern(c.pattern, c.encoding);
     std::string text = c.text;
-    pattern.ReplaceAll(text, c.rewrite);
+    pattern.ReplaceAll(text, c.rewrite, c.from);
     EXPECT_EQ(text, c.want);
   }
 }

@@ -39,9 +39,8 @@ void AppendHeader(std::string& out, const ph::Header& header) {
   }
 }
 
-}  // namespace
-
-std::string DumpRequest(const ph::Request& request, bool with_body) {
+// The request line, "Host:" and the header lines, with the empty line after them.
+std::string RequestHead(const ph::Request& request) {
   std::string out = request.method + " ";
   const std::string_view target = PathAndQuery(request.url);
   if (target.starts_with('?')) out += '/';
@@ -57,18 +56,43 @@ std::string DumpRequest(const ph::Request& request, bool with_body) {
   }
   AppendHeader(out, request.header);
   out += "\r\n";
-  if (with_body && request.body) out += *request.body;
   return out;
 }
 
-std::string DumpResponse(const ph::Response& response) {
+// The status line and the header lines, with the empty line after them.
+std::string ResponseHead(const ph::Response& response) {
   std::string out = "HTTP/1.1 " + std::to_string(response.status);
   if (!response.reason.empty()) out += " " + response.reason;
   out += "\r\n";
   AppendHeader(out, response.header);
   out += "\r\n";
-  out += response.body;
   return out;
+}
+
+// Writes `label`, the dump of `head` and `body` with secrets hidden, and a line feed as one
+// trace line. The body is copied once, into the line, and nowhere else: a trace of a large
+// answer holds it twice at most.
+void Trace(trace::Printer& log, std::string label, std::string_view head, std::string_view body) {
+  const std::size_t from = label.size();
+  std::string line = std::move(label);
+  line.reserve(from + head.size() + body.size() + 1);
+  line += head;
+  line += body;
+  trace::Sanitize(line, from);
+  line += '\n';
+  log.PrintText(std::move(line), from);
+}
+
+}  // namespace
+
+std::string DumpRequest(const ph::Request& request, bool with_body) {
+  std::string out = RequestHead(request);
+  if (with_body && request.body) out += *request.body;
+  return out;
+}
+
+std::string DumpResponse(const ph::Response& response) {
+  return ResponseHead(response) + response.body;
 }
 
 std::string FormatTime(std::chrono::system_clock::time_point time) {
@@ -91,8 +115,8 @@ platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Reques
 
   const auto start = clock_();
   const bool hidden = IsMultipart(request);
-  log.Printf("\n%s [%s]\n%s\n", HeaderColor(i18n::T("REQUEST:")), FormatTime(start),
-             trace::Sanitize(DumpRequest(request, !hidden)));
+  Trace(log, "\n" + HeaderColor(i18n::T("REQUEST:")) + " [" + FormatTime(start) + "]\n",
+        RequestHead(request), hidden || !request.body ? std::string_view() : *request.body);
   if (hidden) log.Println("[MULTIPART/FORM-DATA CONTENT HIDDEN]");
 
   platform::Result<ph::Response> response = rt_->RoundTrip(request);
@@ -100,9 +124,10 @@ platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Reques
 
   const auto end = clock_();
   const double elapsed = std::chrono::duration<double, std::milli>(end - start).count();
-  log.Printf("\n%s [%s] %s %sms\n%s\n", HeaderColor(i18n::T("RESPONSE:")), FormatTime(end),
-             HeaderColor(i18n::T("Elapsed:")), fmt::format("{:.0f}", elapsed),
-             trace::Sanitize(DumpResponse(*response)));
+  Trace(log,
+        "\n" + HeaderColor(i18n::T("RESPONSE:")) + " [" + FormatTime(end) + "] " +
+            HeaderColor(i18n::T("Elapsed:")) + " " + fmt::format("{:.0f}", elapsed) + "ms\n",
+        ResponseHead(*response), response->body);
   return response;
 }
 

@@ -1,5 +1,8 @@
 #include "sdk/cirrane/trace/trace.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -19,14 +22,15 @@ std::unique_ptr<Printer>& CurrentLogger() {
   return logger;
 }
 
+// The line structure of a dump stays: its header lines end in CR LF, its body may hold tabs.
+constexpr std::string_view kTerminalKept = "\t\r\n";
+
 std::string ForTerminal(std::string_view text) {
-  // The line structure of a dump stays: its header lines end in CR LF, its body may hold tabs.
-  static constexpr std::string_view kKept = "\t\r\n";
   if (const std::optional<terminal::Colorized> label = terminal::SplitColorized(text)) {
-    return std::string(label->start) + platform::text::EscapeControls(label->text, kKept) +
+    return std::string(label->start) + platform::text::EscapeControls(label->text, kTerminalKept) +
            std::string(label->reset);
   }
-  return platform::text::EscapeControls(text, kKept);
+  return platform::text::EscapeControls(text, kTerminalKept);
 }
 
 }  // namespace
@@ -56,6 +60,31 @@ void LoggerImpl::Rendered(Args values, F&& render) {
 platform::Result<void> LoggerImpl::Close() {
   if (closer_ == nullptr) return {};
   return closer_->Close();
+}
+
+void LoggerImpl::PrintText(std::string text, std::size_t data_from) {
+  if (shown_ == Shown::kAsSent) return Output(std::move(text));
+  // Written out a piece at a time, so that a large body costs no second copy of itself. A piece
+  // ends before a byte that starts a character, so that no character is cut in two.
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  std::string_view data(text);
+  std::string piece(data.substr(0, data_from));
+  data.remove_prefix(std::min(data_from, data.size()));
+  const bool ends_line = !text.empty() && text.back() == '\n';
+  while (!data.empty()) {
+    std::size_t cut = std::min(data.size(), kPiece);
+    for (int back = 0; back < 3 && cut < data.size() &&
+                       (static_cast<unsigned char>(data[cut]) & 0xC0) == 0x80;
+         ++back) {
+      --cut;
+    }
+    piece += platform::text::EscapeControls(data.substr(0, cut), kTerminalKept);
+    data.remove_prefix(cut);
+    (void)destination_.Write(piece);
+    piece.clear();
+  }
+  if (!ends_line) piece += '\n';
+  if (!piece.empty()) (void)destination_.Write(piece);
 }
 
 void LoggerImpl::Output(std::string text) {
@@ -107,7 +136,7 @@ std::unique_ptr<PrinterCloser> NewStdLogger() {
 }
 
 std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
-  auto file = platform::terminal::OpenForAppend(path, 0600);
+  auto file = platform::terminal::OpenLog(path);
   if (!file) {
     std::unique_ptr<PrinterCloser> logger = NewStdLogger();
     // A text, not a format: a percent sign in the path stays as it is.
@@ -115,26 +144,35 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
                           {{"Path", path}, {"Error", file.error().message}}));
     return logger;
   }
+  if ((*file)->Stream() == STDERR_FILENO) return NewStdLogger();
+  // A terminal named as a file (/dev/tty, standard output under another name) is shown the trace
+  // as data too; only a file keeps the bytes as they came.
+  const Shown shown = ::isatty((*file)->Fd()) ? Shown::kForTerminal : Shown::kAsSent;
   platform::terminal::FileWriter& destination = **file;
-  return std::make_unique<LoggerImpl>(destination, std::move(*file));
+  return std::make_unique<LoggerImpl>(destination, std::move(*file), shown);
 }
 
 std::string Sanitize(std::string_view text) {
+  std::string out(text);
+  Sanitize(out, 0);
+  return out;
+}
+
+void Sanitize(std::string& text, std::size_t from) {
   using platform::regex::Regex;
   static constexpr auto kBytes = platform::regex::Encoding::kLatin1;
   // Compiled only when a trace is written. Bytes, not UTF-8: an invalid byte next to a secret
-  // must never make a pattern miss it.
+  // must never make a pattern miss it. A JSON member may have white space on both sides of its
+  // colon, as pretty printers write it.
   struct Patterns {
-    Regex header{R"re((?m)^(Authorization|X-Auth\S*): .*)re", kBytes};
+    Regex header{R"re((?m)^(Authorization|X-Auth\S*|Cookie|Set-Cookie): .*)re", kBytes};
     Regex parameter{R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re", kBytes};
-    Regex member{R"re((?i)"([^"]*(password|token|apikey)[^"_]*)":\s*"[^\,]*")re", kBytes};
+    Regex member{R"re((?i)"([^"]*(password|token|apikey)[^"_]*)"\s*:\s*"[^\,]*")re", kBytes};
   };
   static const Patterns kPatterns;
-  std::string out(text);
-  kPatterns.header.ReplaceAll(out, R"(\1: [PRIVATE DATA HIDDEN])");
-  kPatterns.parameter.ReplaceAll(out, R"(\1=[PRIVATE DATA HIDDEN]\2)");
-  kPatterns.member.ReplaceAll(out, R"re("\1":"[PRIVATE DATA HIDDEN]")re");
-  return out;
+  kPatterns.header.ReplaceAll(text, R"(\1: [PRIVATE DATA HIDDEN])", from);
+  kPatterns.parameter.ReplaceAll(text, R"(\1=[PRIVATE DATA HIDDEN]\2)", from);
+  kPatterns.member.ReplaceAll(text, R"re("\1":"[PRIVATE DATA HIDDEN]")re", from);
 }
 
 }  // namespace sdk::cirrane::trace

@@ -2,6 +2,7 @@
 // to a file, as the user's trace setting says.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ class Printer {
   template <class... A>
   void Println(const A&... values) {
     WithArgs([&](Args list) { PrintlnArgs(list); }, values...);
+  }
+
+  // One text as Print writes it, taken over rather than copied: for dumps of any size. What
+  // comes before `data_from` is the program's own (its coloured labels), shown as it stands; the
+  // rest is data.
+  virtual void PrintText(std::string text, std::size_t data_from = 0) {
+    (void)data_from;
+    Print(std::string_view(text));
   }
 
   virtual void PrintArgs(Args values) = 0;
@@ -67,6 +76,7 @@ class LoggerImpl final : public PrinterCloser {
       : destination_(destination), closer_(std::move(closer)), shown_(shown) {}
 
   platform::Result<void> Close() override;
+  void PrintText(std::string text, std::size_t data_from = 0) override;
   void PrintArgs(Args values) override;
   void PrintfArgs(std::string_view format, Args values) override;
   void PrintlnArgs(Args values) override;
@@ -91,12 +101,17 @@ void SetTraceLogger(std::unique_ptr<Printer> logger);
 std::unique_ptr<Printer> NewLogger(std::string_view setting);
 // Traces to ErrOutput, which is never closed, shown as a terminal is.
 std::unique_ptr<PrinterCloser> NewStdLogger();
-// Appends to `path`, created owner-only. When it cannot be opened, says so on standard error
-// and traces there instead.
+// Appends to `path`, created owner-only, where that is safe (OpenLog): never through someone
+// else's link, into someone else's file or into a FIFO. When it cannot be opened, says so on
+// standard error and traces there instead; standard error named as a file is traced as it.
 std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 
-// `text` with credentials hidden: the values of Authorization and X-Auth* header lines, of
-// password, token, apikey and passcode parameters, and of JSON members named after them.
+// `text` with credentials hidden: the values of Authorization, X-Auth*, Cookie and Set-Cookie
+// header lines, of password, token, apikey and passcode parameters, and of JSON members named
+// after them (with or without white space around the colon).
 std::string Sanitize(std::string_view text);
+// The same in place, on the text from `from` on; what comes before it is left as it is. Holds no
+// second copy of the text unless something is hidden.
+void Sanitize(std::string& text, std::size_t from);
 
 }  // namespace sdk::cirrane::trace

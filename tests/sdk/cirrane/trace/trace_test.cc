@@ -46,6 +46,14 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
       {"json member with blanks and mixed case", R"({"IAMToken": "Bearer x", "Password":"p"})",
        R"({"IAMToken":")" + Hidden("", R"(", "Password":")") + Hidden("", R"("})")},
       {"json apikey", R"({"apikey":"k1"})", R"({"apikey":")" + Hidden("", R"("})")},
+      {"json members as a pretty printer writes them",
+       "{\n  \"access_token\" : \"a\",\n  \"refresh_token\"\n    :\t\"b\",\n  \"token_type\" : "
+       "\"Bearer\"\n}",
+       "{\n  \"access_token\":\"" + Hidden("", "\",\n  \"refresh_token\":\"") +
+           Hidden("", "\",\n  \"token_type\" : \"Bearer\"\n}")},
+      {"cookies both ways, by their names as sent",
+       "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\ncookie: low\r\nX-Cookie: x\r\n",
+       Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "cookie: low\r\nX-Cookie: x\r\n"},
       {"nothing secret", "GET /v1/regions HTTP/1.1\nAccept: application/json\n",
        "GET /v1/regions HTTP/1.1\nAccept: application/json\n"},
   };
@@ -77,6 +85,15 @@ TEST(Sanitize, InvalidUtf8NeverLetsASecretThrough) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Sanitize(c.text), c.want);
   }
+}
+
+// In place, from an offset: what comes before it is not looked at, and the line start and text
+// end of the patterns are those of the whole text.
+TEST(Sanitize, InPlaceLeavesWhatComesBeforeTheOffset) {
+  const std::string before = "label token=kept\n";
+  std::string text = before + "Authorization: Bearer x\r\nGET /?token=t";
+  Sanitize(text, before.size());
+  EXPECT_EQ(text, before + Hidden("Authorization: ", "\n") + Hidden("GET /?token="));
 }
 
 TEST(LoggerImpl, WritesEachLineOnceWithALineFeed) {
@@ -135,6 +152,15 @@ TEST(LoggerImpl, ShowsATerminalTheValuesAsData) {
        [](Printer& p) { p.Println("\x1b[1mx\x1b[0m\x1b[2J", 7); }, "\\x1b[1mx\\x1b[0m\\x1b[2J 7\n"},
       {"an error's text too, keeping the blanks of Print", "false",
        [](Printer& p) { p.Print(1, platform::MakeError("a\ab")); }, "1 a\\ab\n"},
+      {"a dump keeps its own coloured label and shows its data as data", "true",
+       [&](Printer& p) { p.PrintText(bold + " \x1b[2Jx\r\n", bold.size()); },
+       bold + " \\x1b[2Jx\r\n"},
+      {"a large dump is written out whole, no character cut where its pieces meet", "false",
+       [](Printer& p) {
+         p.PrintText(std::string(65535, 'a') + "\xc3\xa9\xe2\x80\xae" + std::string(70000, 'b') +
+                     "\x1b");
+       },
+       std::string(65535, 'a') + "\xc3\xa9\\u202e" + std::string(70000, 'b') + "\\x1b\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,103 @@
+// The built plug-in against servers that stall, hang up or send more than any answer holds: each
+// run ends, with the failure worded for what happened.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "e2e/api_home.h"
+#include "platform/http/http.h"
+
+namespace {
+
+using e2e::kAsUser;
+using platform::http::kMaxBody;
+
+constexpr char kTip[] =
+    "TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy "
+    "environment variable is correctly set. Else, check your network connection.\n";
+
+std::string HTTPS(const support::FakeServer& server) {
+  return "https://127.0.0.1:" + std::to_string(server.port());
+}
+
+// The tip is for a connection that could not be opened; a handshake that stalls or fails, and
+// the overall limit, had their connection. The handshake's own limit ends a stalled one long
+// before the 30 s of the connect limit.
+TEST(ExchangeLimits, OnlyAConnectionThatCannotBeOpenedGetsTheProxyTip) {
+  support::FakeServer closed({.mode = support::Mode::kClosedPort});
+  support::FakeServer silent({.mode = support::Mode::kSilent});
+  support::FakeServer hang_up({.mode = support::Mode::kHangUp});
+  struct Case {
+    const char* name;
+    std::string endpoint;
+    const char* timeout;       // NIMBREL_HTTP_TIMEOUT
+    std::string want_failure;  // what follows "FAILED\n"
+    bool want_tip;
+  };
+  const Case cases[] = {
+      {"refused", closed.URL(), "", closed.URL() + "/v1/regions", true},
+      {"handshake stalls", HTTPS(silent), "",
+       HTTPS(silent) + "/v1/regions?version=2019-01-01: TLS handshake timeout", false},
+      {"handshake ended by the server", HTTPS(hang_up), "", HTTPS(hang_up) + "/v1/regions", false},
+      {"overall limit during the handshake", HTTPS(silent), "1",
+       "Timed out trying to connect to Nimbrel Velmora.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::FakeServer unused;
+    e2e::ApiHome home(unused);
+    home.env["NIMBREL_VX_NG_API_ENDPOINT"] = c.endpoint;
+    home.env["NIMBREL_HTTP_TIMEOUT"] = c.timeout;
+    const auto start = std::chrono::steady_clock::now();
+    auto r = home.Run({"regions"});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string head = std::string("Listing regions") + kAsUser + "FAILED\n";
+    ASSERT_TRUE(r.out.starts_with(head)) << r.out;
+    const std::string failure = r.out.substr(head.size());
+    EXPECT_EQ(failure.starts_with(kTip), c.want_tip) << failure;
+    EXPECT_NE(failure.find(c.want_failure), std::string::npos) << failure;
+    EXPECT_LT(elapsed, std::chrono::seconds(25));
+  }
+}
+
+// One answer's body, and the pages of one list together, stop at 512 MiB. An answer that
+// announces more is refused before any of it is read, so these runs cost nothing near that.
+TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
+  const std::string huge = std::to_string(kMaxBody + 1);
+  const std::string nearly = std::to_string(kMaxBody - 10);
+  support::FakeServer api;
+  api.On("GET", "/v1/regions").Reply(200, "{", {{"Content-Length", huge}});
+  api.On("GET", "/v1/keys").Handle([&](const support::RecordedRequest& r) {
+    // A first page of its own, then one that fits alone but not after it.
+    if (r.query().starts_with("start=t2")) {
+      return support::Answer{.header = {{"Content-Length", nearly}}, .body = "{"};
+    }
+    return support::Answer{.body = R"({"keys":[{"id":"k1","name":"one"}],"next":{"href":")" +
+                                   api.URL() + R"(/v1/keys?start=t2"}})"};
+  });
+  e2e::ApiHome home(api);
+  struct Case {
+    const char* command;
+    const char* progress;
+    std::string want_failure;
+  };
+  const Case cases[] = {
+      {"regions", "Listing regions",
+       "Get " + api.URL() +
+           "/v1/regions?version=2019-01-01: the answer's body is larger than the limit of 512 MiB"},
+      {"keys", "Listing keys",
+       "Get " + api.URL() +
+           "/v1/keys?start=t2&version=2019-01-01: the answers' bodies together are larger than "
+           "the limit of 512 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto r = home.Run({c.command});
+    EXPECT_EQ(r.out, c.progress + std::string(kAsUser) + "FAILED\n" + c.want_failure + "\n\n");
+    EXPECT_EQ(r.exit_code, 1);
+  }
+}
+
+}  // namespace
