@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/assets/catalogue.h"
-#include "platform/os/process.h"
 #include "sdk/resources/resources.h"
 #include "support/catalogue.h"
 
@@ -72,10 +71,7 @@ constexpr platform::assets::Entry kBroken[] = {{"i18n/resources/de_DE.all.json",
 
 TEST(TfuncDeathTest, StopsWhenACatalogueCannotBeLoaded) {
   constexpr platform::assets::Table table(kBroken);
-  auto stop_for = [&](std::string_view source) {
-    auto got = FindTranslator(table, std::span(&source, 1));
-    if (!got) platform::os::Stop(got.error().message);
-  };
+  auto stop_for = [&](std::string_view source) { Tfunc(table, std::span(&source, 1)); };
   EXPECT_EXIT(stop_for("de"), testing::ExitedWithCode(2),
               "^Could not load asset 'i18n/resources/de_DE.all.json': Asset "
               "i18n/resources/de_DE.all.json can't read by error: Read "

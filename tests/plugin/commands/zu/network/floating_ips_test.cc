@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/commands/zu/network/network_run.h"
+#include "plugin/commands/zu/command_run.h"
 
 namespace plugin::commands::zu::network {
 namespace {
@@ -39,7 +39,7 @@ const std::string kInterfaceDetail =
     "Zone             us-south-1   \n"
     "Resource Group   rg(0123456789abcdef)   \n";
 
-class FloatingIPsTest : public NetworkTest {};
+class FloatingIPsTest : public support::CommandTest {};
 
 TEST_F(FloatingIPsTest, TheListShowsTheTargetShortItsTypeAndTheGroupLong) {
   server.On("GET", "/v1/floating_ips")
@@ -254,11 +254,11 @@ TEST_F(FloatingIPsTest, ReleaseAsksUnlessForcedAndTellsTheOutcome) {
 TEST_F(FloatingIPsTest, ListFiltersAreSentOnlyWhenNotEmpty) {
   server.On("GET", "/v1/floating_ips").Reply(200, R"({"floating_ips":[]})");
   const std::vector<std::string> flags = {"zone", "resource-group-id"};
-  std::string out;
-  ASSERT_TRUE(RunDeclared(&FloatingIPs::List, flags,
-                          {"--zone", "us-south-1", "--resource-group-id", "rg-1", "--json"}, &out));
-  EXPECT_EQ(out, "[]");
-  ASSERT_TRUE(RunDeclared(&FloatingIPs::List, flags, {"--zone", "", "--json"}, &out));
+  auto filtered = RunMethod(&FloatingIPs::List, Declared(flags),
+                            {"--zone", "us-south-1", "--resource-group-id", "rg-1", "--json"});
+  ASSERT_EQ(filtered.code, 0);
+  EXPECT_EQ(filtered.out, "[]");
+  ASSERT_EQ(RunMethod(&FloatingIPs::List, Declared(flags), {"--zone", "", "--json"}).code, 0);
   EXPECT_EQ(
       Targets(),
       (std::vector<std::string>{

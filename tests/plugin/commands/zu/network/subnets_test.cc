@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/commands/zu/network/network_run.h"
+#include "plugin/commands/zu/command_run.h"
 #include "support/fake_ui.h"
 
 namespace plugin::commands::zu::network {
@@ -45,7 +45,7 @@ const std::string kFullDetail =
     "VPC              net(vpc-0123456789)   \n"
     "Resource Group   rg(rg-0123456789)   \n";
 
-class SubnetsTest : public NetworkTest {};
+class SubnetsTest : public support::CommandTest {};
 
 TEST_F(SubnetsTest, TheListShowsBothBlocksTheAddressCountsAndShortReferences) {
   server.On("GET", "/v1/subnets")
@@ -219,10 +219,9 @@ TEST_F(SubnetsTest, FiltersByIDAndByNameExcludeEachOtherAndTheRestAreSent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
     const std::size_t before = server.Requests().size();
-    std::string out;
-    auto got = RunDeclared(&Subnets::List, flags, c.args, &out);
-    EXPECT_EQ(got.ok(), !c.want_target.empty());
-    EXPECT_EQ(out, c.want_out);
+    auto got = RunMethod(&Subnets::List, Declared(flags), c.args);
+    EXPECT_EQ(got.code == 0, !c.want_target.empty());
+    EXPECT_EQ(got.out, c.want_out);
     auto targets = Targets();
     ASSERT_EQ(targets.size(), before + (c.want_target.empty() ? 0 : 1));
     if (!c.want_target.empty()) {
@@ -234,17 +233,20 @@ TEST_F(SubnetsTest, FiltersByIDAndByNameExcludeEachOtherAndTheRestAreSent) {
 TEST_F(SubnetsTest, TheACLAndGatewayAreSentWhenGiven) {
   server.On("POST", "/v1/subnets").Reply(201, kFull);
   server.On("PATCH", "/v1/subnets/sub-1").Reply(200, kFull);
-  std::string out;
-  ASSERT_TRUE(RunDeclared(&Subnets::Create, {"ipv4-cidr-block", "network-acl-id", "public-gateway"},
-                          {"s1", "vpc-1", "z1", "--ipv4-cidr-block", "10.0.0.0/24",
-                           "--network-acl-id", "acl-1", "--public-gateway", "gw-1", "--json"},
-                          &out));
-  const std::vector<std::string> update = {"name", "network-acl-id", "public-gateway-id"};
-  ASSERT_TRUE(
-      RunDeclared(&Subnets::Set, update, {"sub-1", "--network-acl-id", "acl-2", "--json"}, &out));
-  ASSERT_TRUE(RunDeclared(&Subnets::Set, update,
-                          {"sub-1", "--name", "web", "--public-gateway-id", "gw-2", "--json"},
-                          &out));
+  const platform::cli::Command create =
+      Declared({"ipv4-cidr-block", "network-acl-id", "public-gateway"});
+  const platform::cli::Command update = Declared({"name", "network-acl-id", "public-gateway-id"});
+  ASSERT_EQ(RunMethod(&Subnets::Create, create,
+                      {"s1", "vpc-1", "z1", "--ipv4-cidr-block", "10.0.0.0/24", "--network-acl-id",
+                       "acl-1", "--public-gateway", "gw-1", "--json"})
+                .code,
+            0);
+  ASSERT_EQ(RunMethod(&Subnets::Set, update, {"sub-1", "--network-acl-id", "acl-2", "--json"}).code,
+            0);
+  ASSERT_EQ(RunMethod(&Subnets::Set, update,
+                      {"sub-1", "--name", "web", "--public-gateway-id", "gw-2", "--json"})
+                .code,
+            0);
   EXPECT_EQ(Bodies(), (std::vector<std::string>{
                           R"({"ip_version":"ipv4","ipv4_cidr_block":"10.0.0.0/24","name":"s1",)"
                           R"("network_acl":{"id":"acl-1"},"public_gateway":{"id":"gw-1"},)"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/commands/zu/network/network_run.h"
+#include "plugin/commands/zu/command_run.h"
 
 namespace plugin::commands::zu::network {
 namespace {
@@ -27,7 +27,7 @@ const std::string kAlphaDetail =
     "Created          3 hours ago   \n"
     "Status           available   \n";
 
-class VpcsTest : public NetworkTest {};
+class VpcsTest : public support::CommandTest {};
 
 TEST_F(VpcsTest, PagesMakeOneTableWithTheDefaultAsYesOrNoAndTheGroupShort) {
   server.On("GET", "/v1/vpcs")
@@ -193,14 +193,15 @@ TEST_F(VpcsTest, CreateSendsTheNameTheGroupAndIsDefaultOnlyWhenGiven) {
 // that declares it can send one.
 TEST_F(VpcsTest, ADefaultNetworkACLIsSentWhenItsFlagIsGivenEvenEmpty) {
   server.On("POST", "/v1/vpcs").Reply(201, kAlpha);
-  std::string out;
-  const std::vector<std::string> flags = {"default-network-acl-id", "resource-group-id",
-                                          "resource-group-name"};
-  ASSERT_TRUE(RunDeclared(&Vpcs::Create, flags,
-                          {"net1", "--default-network-acl-id", "acl-1", "--json"}, &out));
-  ASSERT_TRUE(
-      RunDeclared(&Vpcs::Create, flags, {"net1", "--default-network-acl-id=", "--json"}, &out));
-  ASSERT_TRUE(RunDeclared(&Vpcs::Create, flags, {"net1", "--json"}, &out));
+  const platform::cli::Command create =
+      Declared({"default-network-acl-id", "resource-group-id", "resource-group-name"});
+  ASSERT_EQ(
+      RunMethod(&Vpcs::Create, create, {"net1", "--default-network-acl-id", "acl-1", "--json"})
+          .code,
+      0);
+  ASSERT_EQ(RunMethod(&Vpcs::Create, create, {"net1", "--default-network-acl-id=", "--json"}).code,
+            0);
+  ASSERT_EQ(RunMethod(&Vpcs::Create, create, {"net1", "--json"}).code, 0);
   EXPECT_EQ(
       Bodies(),
       (std::vector<std::string>{
