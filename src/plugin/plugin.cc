@@ -9,6 +9,7 @@
 #include "plugin/commands/commands.h"
 #include "plugin/metadata/metadata.h"
 #include "plugin/metadata/zu/commands.h"
+#include "plugin/version.h"
 #include "sdk/cirrane/trace/trace.h"
 #include "sdk/plugin/plugin_context.h"
 

@@ -10,10 +10,6 @@
 
 namespace plugin {
 
-inline constexpr char kPluginName[] = "velmora-ng";
-// The version the application's version flag prints; the metadata carries its own.
-inline constexpr char kAppVersion[] = "0.1.3";
-
 class TolvaCliPlugin : public sdk::plugin::Plugin {
  public:
   // Without a UI, Run makes the standard one: a caller may place another beforehand, which it

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/api_client.h"
@@ -18,6 +19,7 @@
 #include "support/fake_context.h"
 #include "support/fake_server.h"
 #include "support/fake_ui.h"  // ColorEnv
+#include "support/process_state.h"
 #include "support/run.h"
 #include "support/scoped_env.h"
 
@@ -191,13 +193,14 @@ TEST_F(Wire, TheTraceShowsTheExchangeWithTheTokenHidden) {
   support::ColorEnv colors{"false"};
   support::TempDir dir;
   const std::string file = (dir.path() / "trace.log").string();
-  sdk::cirrane::trace::SetTraceLogger(sdk::cirrane::trace::NewLogger(file));
+  std::optional<support::ScopedTraceLogger> tracing(std::in_place,
+                                                    sdk::cirrane::trace::NewLogger(file));
   FakeServer api;
   api.On("GET", kPath).Reply(200, R"({"id":"k1"})");
   ASSERT_TRUE(GetKey(*context, api));
   FakeServer closed({.mode = support::Mode::kClosedPort});
   ASSERT_FALSE(GetKey(*context, closed));
-  sdk::cirrane::trace::SetTraceLogger(nullptr);
+  tracing.reset();  // closes the file
 
   const std::string trace = support::ReadFile(file);
   const std::string host = "Host: 127.0.0.1:" + std::to_string(api.port()) + "\r\n";

@@ -155,7 +155,11 @@ TEST_F(OperationTest, BodyByValueIsAlwaysSentAnOptionalOneOnlyWhenPresent) {
 
 TEST_F(OperationTest, GetAndDeleteSendNoBody) {
   ASSERT_TRUE(Call(kToyGet, {}, "/toy?version=2019-01-01", {.body = "{}"}));
-  EXPECT_EQ(Sent().body, std::nullopt);
+  ASSERT_TRUE(Call(kToyDelete, {}, "/toy?version=2019-01-01", {.status = 204}));
+  ASSERT_EQ(transport.Requests().size(), 2u);
+  for (const platform::http::Request& sent : transport.Requests()) {
+    EXPECT_EQ(sent.body, std::nullopt) << sent.method;
+  }
 }
 
 // The outcome of one call: the payload's JSON, or "error <kind>: <text>".

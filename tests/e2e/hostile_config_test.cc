@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,15 @@ support::RunResult RunLimited(const support::TempHome& home, std::vector<std::st
   sh.insert(sh.end(), args.begin(), args.end());
   return support::Run({sh, home.env}, "/bin/sh");
 }
+
+// AddressSanitizer reserves terabytes of address space, far more than `ulimit -v` leaves a run,
+// and its operator new ends the process where the program would meet std::bad_alloc: a run under
+// a memory limit can only be checked in a build without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 std::string Describe(const fs::path& p) {
   const fs::file_status st = fs::symlink_status(p);
@@ -94,6 +104,11 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (kAddressSanitizer && !c.limits.empty()) {
+      std::cout << "not run under AddressSanitizer, which no memory limit admits: " << c.name
+                << "\n";
+      continue;
+    }
     support::TempHome home;
     const fs::path dir = home.path() / "cfg";
     const fs::path file = dir / "config.json";

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "support/fake_context.h"
 #include "support/fake_ui.h"
+#include "support/process_state.h"
 
 namespace plugin {
 namespace {
@@ -46,8 +46,9 @@ TEST(Metadata, DescribesThePluginAndIsTheSameOnEachCall) {
 }
 
 TEST(Plugin, RunsAWholeCommandInProcessThroughTheUIsWriters) {
-  i18n::SetT(*i18n::Init("en_US", i18n::detection::OSLocaleDetector()));
+  const support::ScopedLocale locale;
   support::ColorEnv colors("false");
+  const support::ScopedTraceLogger no_trace(nullptr);  // a run sets the context's own
   struct Case {
     const char* name;
     bool logged_in;

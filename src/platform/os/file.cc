@@ -165,6 +165,8 @@ Result<void> WriteInPlace(const std::string& shown, const std::string& target,
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view bytes) { return WriteAll(fd, bytes, 0, false); }
+
 Result<std::string> ReadFile(const std::string& path, std::size_t max_size) {
   try {
     // Without blocking: opening a FIFO would otherwise wait for a writer forever.

@@ -25,6 +25,10 @@ Result<std::string> ReadFile(const std::string& path, std::size_t max_size = kMa
 // Errors read "open PATH: reason" or "read PATH: reason" ("read /tmp: is a directory").
 Result<std::string> ReadAll(const std::string& path, std::size_t max_size = kMaxFileSize);
 
+// Writes every byte of `bytes` to the descriptor `fd`, going on after an interrupted or a short
+// write; false, with errno telling why, when a write fails.
+bool WriteAll(int fd, std::string_view bytes);
+
 // "/a/b" for "/a/b/c", "." for "c", "/" for "/c".
 std::string DirName(const std::string& path);
 

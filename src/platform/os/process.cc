@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/stream.h"
+#include "platform/os/file.h"
 
 namespace platform::os {
 
@@ -21,7 +21,7 @@ void EnsureStandardDescriptors() {
 }
 
 void Stop(std::string_view message) {
-  (void)platform::terminal::StandardError().Write(std::string(message) + "\n");
+  (void)WriteAll(STDERR_FILENO, std::string(message) + "\n");
   std::_Exit(2);
 }
 

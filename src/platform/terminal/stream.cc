@@ -8,19 +8,13 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/os/file.h"
 #include "platform/os/path_error.h"
 
 namespace platform::terminal {
 
 Result<void> FdWriter::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return MakeError(std::strerror(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!os::WriteAll(fd_, bytes)) return MakeError(std::strerror(errno));
   return {};
 }
 

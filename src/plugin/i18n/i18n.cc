@@ -63,9 +63,19 @@ sdk::i18n::Translator& Current() {
   return current;
 }
 
+unsigned& Changes() {
+  static unsigned changes = 0;
+  return changes;
+}
+
 }  // namespace
 
-void SetT(sdk::i18n::Translator translate) { Current() = std::move(translate); }
+void SetT(sdk::i18n::Translator translate) {
+  Current() = std::move(translate);
+  ++Changes();
+}
+
+unsigned TranslatorChanges() { return Changes(); }
 
 std::string T(std::string_view id) { return Current()(id); }
 std::string T(std::string_view id, const Fields& fields) { return Current()(id, fields); }

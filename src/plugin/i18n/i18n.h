@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,28 @@ std::string LangOfLocale(std::string_view locale);
 
 // Replaces the function behind `T`; InitAtStart does it once.
 void SetT(sdk::i18n::Translator translate);
+// How many times SetT has replaced the function.
+unsigned TranslatorChanges();
+
+// Texts translated together once for many uses, such as the labels of the tables: what `make`
+// gives, made again only when SetT has replaced the translate function since. What Get gives
+// holds until a Get after the next SetT.
+template <class V>
+class Translated {
+ public:
+  explicit Translated(V (*make)()) : make_(make) {}
+  const V& Get() {
+    if (!value_ || made_for_ != TranslatorChanges()) {
+      value_.emplace(make_());
+      made_for_ = TranslatorChanges();
+    }
+    return *value_;
+  }
+
+ private:
+  V (*make_)();
+  std::optional<V> value_;
+  unsigned made_for_ = 0;
+};
 
 }  // namespace plugin::i18n

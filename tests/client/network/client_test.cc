@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "client/network/client_cases.h"
+#include "client/operation_cases.h"
 #include "support/fake_context.h"
 #include "support/fake_server.h"
 #include "support/fake_transport.h"
@@ -18,8 +18,8 @@
 namespace {
 
 namespace net = client::network;
-using network_cases::kDoc;
-using network_cases::kDocText;
+using operation_cases::kDoc;
+using operation_cases::kDocText;
 
 class NetworkClientTest : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class NetworkClientTest : public ::testing::Test {
 
   void Expect(const std::string& method, const std::string& url,
               support::FakeTransport::Reply reply) {
-    transport.Expect(method, network_cases::kBase + url, std::move(reply));
+    transport.Expect(method, operation_cases::kBase + url, std::move(reply));
   }
 };
 
@@ -85,7 +85,7 @@ TEST_F(NetworkClientTest, PayloadsAreTheDecodedAnswers) {
 }
 
 TEST_F(NetworkClientTest, FailuresOfTheTransportReachTheCallerAsTheyAre) {
-  const std::string url = std::string(network_cases::kBase) + "/subnets?version=2019-01-01";
+  const std::string url = std::string(operation_cases::kBase) + "/subnets?version=2019-01-01";
   transport.ExpectFailure("GET", url,
                           platform::MakeError("timed out", platform::ErrorKind::kTimeout));
   const auto got = network->GetSubnets({});

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/network/client.h"
-#include "client/network/client_cases.h"
+#include "client/operation_cases.h"
 
 // g++ 12 warns falsely about the members that designated initializers leave out.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -17,10 +17,10 @@ namespace {
 
 namespace net = client::network;
 using net::Client;
-using network_cases::Calls;
-using network_cases::kNoBody;
+using operation_cases::Calls;
+using operation_cases::kNoBody;
 
-const network_cases::OperationCase kCases[] = {
+const operation_cases::OperationCase kCases[] = {
     {"DeleteFloatingIpsID",
      Calls(&Client::DeleteFloatingIpsID, {.ID = "fip-1"}),
      "DELETE",
@@ -245,7 +245,7 @@ const network_cases::OperationCase kCases[] = {
 };
 
 TEST(NetworkOperations, EachSendsItsRequestAndMapsItsStatuses) {
-  for (const network_cases::OperationCase& c : kCases) network_cases::CheckOperation(c);
+  for (const operation_cases::OperationCase& c : kCases) operation_cases::CheckOperation(c);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/network/client.h"
-#include "client/network/client_cases.h"
+#include "client/operation_cases.h"
 
 // g++ 12 warns falsely about the members that designated initializers leave out.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -16,8 +16,8 @@ namespace {
 
 namespace net = client::network;
 using net::Client;
-using network_cases::Calls;
-using network_cases::kNoBody;
+using operation_cases::Calls;
+using operation_cases::kNoBody;
 
 template <class T>
 std::optional<std::vector<std::optional<T>>> List(std::vector<std::optional<T>> items) {
@@ -26,7 +26,7 @@ std::optional<std::vector<std::optional<T>>> List(std::vector<std::optional<T>> 
 
 struct Case {
   const char* name;
-  network_cases::Call call;
+  operation_cases::Call call;
   const char* method;
   std::string url;  // after the base
   std::optional<std::string> body;
@@ -228,7 +228,7 @@ TEST(NetworkRequests, QueryAndBodyFormsAreAsDeclared) {
     SCOPED_TRACE(c.name);
     std::optional<std::string> sent;
     // Only the request counts here; the answer fits no operation.
-    (void)network_cases::Answer(c.call, c.method, c.url, {.status = 299}, &sent);
+    (void)operation_cases::Answer(c.call, c.method, c.url, {.status = 299}, &sent);
     EXPECT_EQ(sent, c.body);
   }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "support/fake_server.h"
 #include "support/fake_ui.h"
 #include "support/iam_client_secret.h"
+#include "support/process_state.h"
 #include "support/run.h"
 #include "support/scoped_env.h"
 
@@ -59,8 +61,6 @@ class Lookup : public ::testing::Test {
     support::WriteFile(host_file(), host_text);
     context.account.GUID = "acc 1";
   }
-  ~Lookup() override { sdk::cirrane::trace::SetTraceLogger(nullptr); }
-
   std::filesystem::path host_file() const { return home.path() / "config.json"; }
 
   // GetResourceGroupID on `key-create k KEY --resource-group-name <name>`.
@@ -166,7 +166,8 @@ TEST_F(Lookup, AnEmptyAccountSendsNoQuery) {
 
 TEST_F(Lookup, A401IsRefreshedIntoTheHostFileOutsideTheTrace) {
   const std::string trace_file = (home.path() / "trace.log").string();
-  sdk::cirrane::trace::SetTraceLogger(sdk::cirrane::trace::NewLogger(trace_file));
+  std::optional<support::ScopedTraceLogger> tracing(std::in_place,
+                                                    sdk::cirrane::trace::NewLogger(trace_file));
   rm.On("GET", kCollection).Reply(401).Reply(200, Page("", {Group("g7", "dev")}));
   iam.On("POST", "/identity/token").Reply(200, kNewTokens);
 
@@ -182,7 +183,7 @@ TEST_F(Lookup, A401IsRefreshedIntoTheHostFileOutsideTheTrace) {
                 "\",\n  \"IAMRefreshToken\": \"REFRESH2\",\n  \"IAMToken\": \"Bearer NEWTOKEN\",\n"
                 "  \"Locale\": \"en_US\",\n  \"Zzz\": 1\n}");
 
-  sdk::cirrane::trace::SetTraceLogger(nullptr);
+  tracing.reset();  // closes the file
   const std::string trace = support::ReadFile(trace_file);
   const std::string basic =
       platform::base64::Encode("cq:" + std::string(support::kTestIAMClientSecret));

@@ -9,26 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/commands/zu/compute/images.h"
-#include "plugin/commands/zu/compute/instances.h"
-#include "plugin/commands/zu/compute/keys.h"
-#include "plugin/commands/zu/geography/regions.h"
-#include "plugin/commands/zu/geography/zones.h"
-#include "plugin/commands/zu/network/floating_ips.h"
-#include "plugin/commands/zu/network/subnets.h"
-#include "plugin/commands/zu/network/vpcs.h"
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/commands/zu/command_run.h"
 #include "plugin/metadata/metadata.h"
 #include "support/fake_context.h"
 #include "support/fake_ui.h"
 
 namespace plugin::commands {
 namespace {
-
-void UseEnglish() {
-  plugin::i18n::SetT(*plugin::i18n::Init("en_US", plugin::i18n::detection::OSLocaleDetector()));
-}
 
 TEST(ActionCommands, TakeNameUsageDescriptionCategoryAndFlagsAndTheActionOfTheirName) {
   std::vector<platform::cli::Command> catalogue(2);
@@ -80,80 +67,95 @@ TEST(ActionTable, HoldsEveryCatalogueNameOnceAndNoTwoNamesShareAMethod) {
   EXPECT_EQ(names.size(), 49u);
 }
 
-template <auto Method>
-const void* MethodOf() {
-  return &detail::kMethodTag<Method>;
-}
+// Each name of the catalogue, run whole, reaches its own handler method: the request it sends
+// is that method's own (the three instance actions tell theirs apart by their body).
+class Dispatch : public support::CommandTest {};
 
-TEST(ActionTable, EveryNameReachesItsOwnHandlerMethod) {
-  using zu::compute::Images;
-  using zu::compute::Instances;
-  using zu::compute::Keys;
-  using zu::geography::Regions;
-  using zu::geography::Zones;
-  using zu::network::FloatingIPs;
-  using zu::network::Subnets;
-  using zu::network::Vpcs;
-  const std::map<std::string_view, const void*> want = {
-      {"floating-ip", MethodOf<&FloatingIPs::Get>()},
-      {"floating-ip-release", MethodOf<&FloatingIPs::Delete>()},
-      {"floating-ip-reserve", MethodOf<&FloatingIPs::Create>()},
-      {"floating-ip-update", MethodOf<&FloatingIPs::Set>()},
-      {"floating-ips", MethodOf<&FloatingIPs::List>()},
-      {"image", MethodOf<&Images::Get>()},
-      {"images", MethodOf<&Images::List>()},
-      {"instance", MethodOf<&Instances::Get>()},
-      {"instance-action", MethodOf<&Instances::GetAction>()},
-      {"instance-action-cancel", MethodOf<&Instances::DeleteAction>()},
-      {"instance-actions", MethodOf<&Instances::ListActions>()},
-      {"instance-create", MethodOf<&Instances::Create>()},
-      {"instance-delete", MethodOf<&Instances::Delete>()},
-      {"instance-network-interface", MethodOf<&Instances::GetInterface>()},
-      {"instance-network-interface-floating-ip", MethodOf<&Instances::GetInterfaceFloatingIP>()},
-      {"instance-network-interface-floating-ip-add",
-       MethodOf<&Instances::AddInterfaceFloatingIP>()},
-      {"instance-network-interface-floating-ip-remove",
-       MethodOf<&Instances::RemoveInterfaceFloatingIP>()},
-      {"instance-network-interface-floating-ips", MethodOf<&Instances::ListInterfaceFloatingIP>()},
-      {"instance-network-interface-update", MethodOf<&Instances::InterfaceSet>()},
-      {"instance-network-interfaces", MethodOf<&Instances::ListInterfaces>()},
-      {"instance-profile", MethodOf<&Instances::GetProfile>()},
-      {"instance-profiles", MethodOf<&Instances::ListProfiles>()},
-      {"instance-reboot", MethodOf<&Instances::Reboot>()},
-      {"instance-start", MethodOf<&Instances::Start>()},
-      {"instance-stop", MethodOf<&Instances::Stop>()},
-      {"instance-update", MethodOf<&Instances::Set>()},
-      {"instance-volume-attachment", MethodOf<&Instances::GetVolAttachment>()},
-      {"instance-volume-attachment-update", MethodOf<&Instances::VolAttachmentSet>()},
-      {"instance-volume-attachments", MethodOf<&Instances::ListVolAttachments>()},
-      {"instances", MethodOf<&Instances::List>()},
-      {"key", MethodOf<&Keys::Get>()},
-      {"key-create", MethodOf<&Keys::Create>()},
-      {"key-delete", MethodOf<&Keys::Delete>()},
-      {"key-update", MethodOf<&Keys::Set>()},
-      {"keys", MethodOf<&Keys::List>()},
-      {"region", MethodOf<&Regions::Get>()},
-      {"regions", MethodOf<&Regions::List>()},
-      {"subnet", MethodOf<&Subnets::Get>()},
-      {"subnet-create", MethodOf<&Subnets::Create>()},
-      {"subnet-delete", MethodOf<&Subnets::Delete>()},
-      {"subnet-update", MethodOf<&Subnets::Set>()},
-      {"subnets", MethodOf<&Subnets::List>()},
-      {"vpc", MethodOf<&Vpcs::Get>()},
-      {"vpc-create", MethodOf<&Vpcs::Create>()},
-      {"vpc-delete", MethodOf<&Vpcs::Delete>()},
-      {"vpc-update", MethodOf<&Vpcs::Set>()},
-      {"vpcs", MethodOf<&Vpcs::List>()},
-      {"zone", MethodOf<&Zones::Get>()},
-      {"zones", MethodOf<&Zones::List>()},
+TEST_F(Dispatch, EveryNameSendsTheRequestOfItsOwnHandlerMethod) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string want;            // the first request's method and path
+    std::string want_body = "";  // its body, when that is what tells the method
   };
-  ASSERT_EQ(want.size(), 49u);
-  for (const Binding& binding : ActionTable()) {
-    SCOPED_TRACE(binding.name);
-    auto it = want.find(binding.name);
-    ASSERT_NE(it, want.end());
-    EXPECT_EQ(binding.method, it->second);
+  const std::string nic = "/v1/instances/i-1/network_interfaces/n-1";
+  const Case cases[] = {
+      {{"floating-ip", "fip-1"}, "GET /v1/floating_ips/fip-1"},
+      {{"floating-ip-release", "fip-1", "-f"}, "DELETE /v1/floating_ips/fip-1"},
+      {{"floating-ip-reserve", "fip", "--zone", "z1"}, "POST /v1/floating_ips"},
+      {{"floating-ip-update", "fip-1", "--name", "n"}, "PATCH /v1/floating_ips/fip-1"},
+      {{"floating-ips"}, "GET /v1/floating_ips"},
+      {{"image", "img-1"}, "GET /v1/images/img-1"},
+      {{"images"}, "GET /v1/images"},
+      {{"instance", "i-1"}, "GET /v1/instances/i-1"},
+      {{"instance-action", "i-1", "a-1"}, "GET /v1/instances/i-1/actions/a-1"},
+      {{"instance-action-cancel", "i-1", "a-1", "-f"}, "DELETE /v1/instances/i-1/actions/a-1"},
+      {{"instance-actions", "i-1"}, "GET /v1/instances/i-1/actions"},
+      {{"instance-create", "web", "vpc-1", "z1", "prof1", "sub-1", "1000"}, "POST /v1/instances"},
+      {{"instance-delete", "i-1", "-f"}, "DELETE /v1/instances/i-1"},
+      {{"instance-network-interface", "i-1", "n-1"}, "GET " + nic},
+      {{"instance-network-interface-floating-ip", "i-1", "n-1", "fip-1"},
+       "GET " + nic + "/floating_ips/fip-1"},
+      {{"instance-network-interface-floating-ip-add", "i-1", "n-1", "fip-1"},
+       "PUT " + nic + "/floating_ips/fip-1"},
+      {{"instance-network-interface-floating-ip-remove", "i-1", "n-1", "fip-1", "-f"},
+       "DELETE " + nic + "/floating_ips/fip-1"},
+      {{"instance-network-interface-floating-ips", "i-1", "n-1"}, "GET " + nic + "/floating_ips"},
+      {{"instance-network-interface-update", "i-1", "n-1", "--name", "n"}, "PATCH " + nic},
+      {{"instance-network-interfaces", "i-1"}, "GET /v1/instances/i-1/network_interfaces"},
+      {{"instance-profile", "p"}, "GET /v1/instance/profiles/p"},
+      {{"instance-profiles"}, "GET /v1/instance/profiles"},
+      {{"instance-reboot", "i-1", "-f"}, "POST /v1/instances/i-1/actions", R"({"type":"reboot"})"},
+      {{"instance-start", "i-1"}, "POST /v1/instances/i-1/actions", R"({"type":"start"})"},
+      {{"instance-stop", "i-1", "-f"}, "POST /v1/instances/i-1/actions", R"({"type":"stop"})"},
+      {{"instance-update", "i-1", "--name", "n"}, "PATCH /v1/instances/i-1"},
+      {{"instance-volume-attachment", "i-1", "va-1"},
+       "GET /v1/instances/i-1/volume_attachments/va-1"},
+      {{"instance-volume-attachment-update", "i-1", "va-1", "--name", "n"},
+       "PATCH /v1/instances/i-1/volume_attachments/va-1"},
+      {{"instance-volume-attachments", "i-1"}, "GET /v1/instances/i-1/volume_attachments"},
+      {{"instances"}, "GET /v1/instances"},
+      {{"key", "k-1"}, "GET /v1/keys/k-1"},
+      {{"key-create", "k1", "ssh-rsa AAAA"}, "POST /v1/keys"},
+      {{"key-delete", "k-1", "-f"}, "DELETE /v1/keys/k-1"},
+      {{"key-update", "k-1", "--name", "n"}, "PATCH /v1/keys/k-1"},
+      {{"keys"}, "GET /v1/keys"},
+      {{"region", "r"}, "GET /v1/regions/r"},
+      {{"regions"}, "GET /v1/regions"},
+      {{"subnet", "s-1"}, "GET /v1/subnets/s-1"},
+      {{"subnet-create", "s", "vpc-1", "z1", "--ipv4-cidr-block", "10.0.0.0/24"},
+       "POST /v1/subnets"},
+      {{"subnet-delete", "s-1", "-f"}, "DELETE /v1/subnets/s-1"},
+      {{"subnet-update", "s-1", "--name", "n"}, "PATCH /v1/subnets/s-1"},
+      {{"subnets"}, "GET /v1/subnets"},
+      {{"vpc", "v-1"}, "GET /v1/vpcs/v-1"},
+      {{"vpc-create", "v"}, "POST /v1/vpcs"},
+      {{"vpc-delete", "v-1", "-f"}, "DELETE /v1/vpcs/v-1"},
+      {{"vpc-update", "v-1", "--name", "n"}, "PATCH /v1/vpcs/v-1"},
+      {{"vpcs"}, "GET /v1/vpcs"},
+      {{"zone", "r", "z"}, "GET /v1/regions/r/zones/z"},
+      {{"zones", "r"}, "GET /v1/regions/r/zones"},
+  };
+  server.Fallback([](const support::RecordedRequest&) {
+    return support::Answer{.status = 404, .body = R"({"errors":[{"message":"gone"}]})"};
+  });
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    names.push_back(c.args[0]);
+    const std::size_t before = server.Requests().size();
+    const support::CommandOutcome outcome = Run(c.args);
+    EXPECT_NE(outcome.code, 0);  // the answer is a 404
+    const std::vector<support::RecordedRequest> requests = server.Requests();
+    ASSERT_GT(requests.size(), before) << outcome.out;
+    EXPECT_EQ(requests[before].method + " " + requests[before].path(), c.want);
+    if (!c.want_body.empty()) {
+      EXPECT_EQ(requests[before].body, c.want_body);
+    }
   }
+  // A name the catalogue gains needs its row here.
+  std::vector<std::string> catalogue;
+  for (const platform::cli::Command& c : metadata::Commands()) catalogue.push_back(c.name);
+  EXPECT_EQ(names, catalogue);
 }
 
 // A handler that tells which of its methods ran, and on what.
@@ -224,7 +226,7 @@ std::unique_ptr<support::FakeContext> ContextOf(const CheckCase& c) {
 }
 
 TEST(PreChecktRequirement, LoggedInThenPublicCloudThenRegion) {
-  UseEnglish();
+  const support::ScopedLocale locale;
   support::ColorEnv colors("false");
   for (const CheckCase& c : CheckCases()) {
     SCOPED_TRACE(c.name);
@@ -243,7 +245,7 @@ TEST(PreChecktRequirement, LoggedInThenPublicCloudThenRegion) {
 }
 
 TEST(PreChecktRequirement, TheLoginCommandIsColouredAsACommand) {
-  UseEnglish();
+  const support::ScopedLocale locale;
   support::ColorEnv colors("true");
   support::FakeContext context;
   context.cli_name = "nimbrel";
@@ -273,7 +275,7 @@ Outcome RunApp(PluginContext& context, std::vector<std::string> args) {
 }
 
 TEST(GetCliApp, TheChecksGuardEveryActionAndNoHandlerIsMadeBeforeTheyPass) {
-  UseEnglish();
+  const support::ScopedLocale locale;
   support::ColorEnv colors("false");
   for (const CheckCase& c : CheckCases()) {
     SCOPED_TRACE(c.name);
@@ -299,7 +301,7 @@ TEST(GetCliApp, TheChecksGuardEveryActionAndNoHandlerIsMadeBeforeTheyPass) {
 }
 
 TEST(GetCliApp, HelpUsageErrorsAndUnknownWordsRunNoChecks) {
-  UseEnglish();
+  const support::ScopedLocale locale;
   support::ColorEnv colors("false");
   support::FakeContext nobody;  // not logged in: the checks would fail
   Recorder::ran.clear();

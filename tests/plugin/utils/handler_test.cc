@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/cli/command.h"
-#include "plugin/i18n/detection/detection.h"
 #include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "support/fake_context.h"
 #include "support/fake_ui.h"
 #include "support/run.h"
@@ -28,10 +28,9 @@ class Probe : public Steps {
 
 class HandlerSteps : public testing::Test {
  protected:
-  HandlerSteps() : colors_("false"), context_(support::FakeContext::LoggedIn()) {
-    plugin::i18n::SetT(*plugin::i18n::Init("en_US", plugin::i18n::detection::OSLocaleDetector()));
-  }
+  HandlerSteps() : colors_("false"), context_(support::FakeContext::LoggedIn()) {}
   support::ColorEnv colors_;
+  support::ScopedLocale locale_;
   std::unique_ptr<support::FakeContext> context_;
 };
 

@@ -9,26 +9,21 @@
 
 #include "models/references.h"
 #include "platform/cli/command.h"
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "plugin/utils/utils.h"
-#include "sdk/cirrane/trace/trace.h"
 #include "support/fake_ui.h"
+#include "support/process_state.h"
 
 namespace plugin::utils {
 namespace {
 
 class Reporting : public testing::Test {
  protected:
-  void SetUp() override {
-    plugin::i18n::SetT(*plugin::i18n::Init("en_US", plugin::i18n::detection::OSLocaleDetector()));
-    sdk::cirrane::trace::SetTraceLogger(std::make_unique<sdk::cirrane::trace::LoggerImpl>(trace_));
-  }
-  void TearDown() override {
-    sdk::cirrane::trace::SetTraceLogger(std::make_unique<sdk::cirrane::trace::NullLogger>());
-  }
-
   support::BufferWriter trace_;
+
+ private:
+  support::ScopedLocale locale_;
+  support::ScopedTraceLogger tracing_{trace_};
 };
 
 TEST_F(Reporting, FailWithErrorSaysFailedAndTheMessageOnStandardOutput) {

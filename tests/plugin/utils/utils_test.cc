@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +13,10 @@
 #include "platform/cli/command.h"
 #include "platform/json/value.h"
 #include "platform/text/relative_time.h"
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
-#include "sdk/cirrane/trace/trace.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "support/fake_context.h"
 #include "support/fake_ui.h"
+#include "support/process_state.h"
 #include "support/scoped_env.h"
 
 namespace plugin::utils {
@@ -76,28 +74,7 @@ TEST(HumanizeTolvaID, NameAndIDInTheLongAndTheShortForm) {
   EXPECT_EQ(HumanizeTolvaID(&nic, true), "eth0(12345678-.)");
 }
 
-// Catches what the trace receives for the scope of one test.
-class TraceCapture {
- public:
-  TraceCapture() {
-    sdk::cirrane::trace::SetTraceLogger(std::make_unique<sdk::cirrane::trace::LoggerImpl>(out_));
-  }
-  ~TraceCapture() {
-    sdk::cirrane::trace::SetTraceLogger(std::make_unique<sdk::cirrane::trace::NullLogger>());
-  }
-  const std::string& str() const { return out_.str(); }
-
- private:
-  support::BufferWriter out_;
-};
-
-class FixedClock {
- public:
-  explicit FixedClock(Instant now) {
-    platform::text::SetClock([now] { return now; });
-  }
-  ~FixedClock() { platform::text::SetClock(nullptr); }
-};
+using support::FixedClock;
 
 TEST(HumanizeDate, SaysHowLongAgoOnTheClock) {
   // 2019-01-01T12:00:00.5Z
@@ -122,7 +99,8 @@ TEST(HumanizeDate, ReturnsOtherTextsUnchangedAndTracesWhy) {
   for (const char* text :
        {"2019-01-01T11:00:00+01:00", "2019-01-01T11:00:00", "2019-02-30T00:00:00Z", "", "soon"}) {
     SCOPED_TRACE(text);
-    TraceCapture trace;
+    support::BufferWriter trace;
+    const support::ScopedTraceLogger tracing(trace);
     EXPECT_EQ(HumanizeDate(text), text);
     EXPECT_EQ(trace.str(), "returning as usual parsing time \"" + std::string(text) +
                                "\": not a UTC date-time of the form "
@@ -206,7 +184,7 @@ TEST(GetZUEndpoint, TheOverrideElseTheRegionalHost) {
 }
 
 TEST(GetResourceGroupID, TheFlagThatIsGivenElseTheTargetedGroup) {
-  plugin::i18n::SetT(*plugin::i18n::Init("en_US", plugin::i18n::detection::OSLocaleDetector()));
+  const support::ScopedLocale locale;
   const platform::cli::Command create{
       .name = "vpc-create",
       .flags = {platform::cli::StringFlag("resource-group-id", ""),

@@ -4,7 +4,7 @@
 
 #include "plugin/i18n/detection/detection.h"
 #include "plugin/i18n/i18n.h"
-#include "plugin/plugin.h"
+#include "plugin/version.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "sdk/cirrane/http/timeout.h"
 #include "sdk/cirrane/http/trace_logging_transport.h"

@@ -1,7 +1,7 @@
 #include "sdk/cirrane/http/trace_logging_transport.h"
 
-#include <fmt/format.h>
-
+#include <charconv>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/http/url.h"
@@ -99,13 +99,24 @@ std::string FormatTime(std::chrono::system_clock::time_point time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
   std::tm local{};
   localtime_r(&seconds, &local);
-  std::string out =
-      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  char text[64];
   const long offset = local.tm_gmtoff / 60;
-  if (offset == 0) return out + "Z";
   const long magnitude = offset < 0 ? -offset : offset;
-  return out + fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  const int n =
+      std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
+                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::string out(text, static_cast<std::size_t>(n));
+  if (offset == 0) return out + "Z";
+  std::snprintf(text, sizeof text, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 60,
+                magnitude % 60);
+  return out + text;
+}
+
+// Whole milliseconds, rounded to the nearest (a tie to the even one).
+std::string Milliseconds(double elapsed) {
+  char text[400];  // room for the digits of any double
+  return std::string(
+      text, std::to_chars(text, text + sizeof text, elapsed, std::chars_format::fixed, 0).ptr);
 }
 
 platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Request& request) {
@@ -126,7 +137,7 @@ platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Reques
   const double elapsed = std::chrono::duration<double, std::milli>(end - start).count();
   Trace(log,
         "\n" + HeaderColor(i18n::T("RESPONSE:")) + " [" + FormatTime(end) + "] " +
-            HeaderColor(i18n::T("Elapsed:")) + " " + fmt::format("{:.0f}", elapsed) + "ms\n",
+            HeaderColor(i18n::T("Elapsed:")) + " " + Milliseconds(elapsed) + "ms\n",
         ResponseHead(*response), response->body);
   return response;
 }

@@ -122,7 +122,9 @@ void LoggerImpl::PrintlnArgs(Args values) {
 
 Printer& TraceLogger() { return *CurrentLogger(); }
 
-void SetTraceLogger(std::unique_ptr<Printer> logger) { CurrentLogger() = std::move(logger); }
+void SetTraceLogger(std::unique_ptr<Printer> logger) {
+  CurrentLogger() = logger != nullptr ? std::move(logger) : std::make_unique<NullLogger>();
+}
 
 std::unique_ptr<Printer> NewLogger(std::string_view setting) {
   const std::string lower = platform::unicode::ToLower(setting);

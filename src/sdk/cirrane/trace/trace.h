@@ -92,7 +92,8 @@ class LoggerImpl final : public PrinterCloser {
   Shown shown_;
 };
 
-// The printer of every trace line: a NullLogger until SetTraceLogger replaces it.
+// The printer of every trace line: a NullLogger until SetTraceLogger replaces it. A null
+// `logger` means no logging: the NullLogger takes its place.
 Printer& TraceLogger();
 void SetTraceLogger(std::unique_ptr<Printer> logger);
 

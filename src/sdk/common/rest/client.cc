@@ -1,6 +1,6 @@
 #include "sdk/common/rest/client.h"
 
-#include <fmt/format.h>
+#include <string>
 
 #include "platform/json/parse.h"
 
@@ -35,7 +35,7 @@ platform::Result<void> Take(
 
 platform::Error ErrorResponse(int status, std::string body) {
   platform::Error error = platform::MakeError(
-      fmt::format("Error response from server. Status code: {}; message: {}", status, body),
+      "Error response from server. Status code: " + std::to_string(status) + "; message: " + body,
       platform::ErrorKind::kErrorResponse);
   error.status = status;
   error.body = std::move(body);

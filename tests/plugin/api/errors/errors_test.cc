@@ -3,23 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "sdk/i18n/store.h"
 
 namespace plugin::api::errors {
 namespace {
 
-class ErrorTexts : public ::testing::Test {
- protected:
-  ~ErrorTexts() override { Use("en_US"); }
-  static void Use(const char* locale) {
-    i18n::SetT(*i18n::Init(locale, i18n::detection::OSLocaleDetector()));
-  }
-};
-
-TEST_F(ErrorTexts, InEnglish) {
-  Use("en_US");
+TEST(ErrorTexts, InEnglish) {
+  const support::ScopedLocale locale("en_US");
   EXPECT_EQ(NewInvalidSSLCert("127.0.0.1:8443", "").Error(),
             "Received invalid SSL certificate from 127.0.0.1:8443");
   EXPECT_EQ(NewInvalidSSLCert("127.0.0.1:8443", "unknown authority").Error(),
@@ -31,8 +22,8 @@ TEST_F(ErrorTexts, InEnglish) {
   EXPECT_EQ(server.status, 404);
 }
 
-TEST_F(ErrorTexts, ThroughTheCatalogueOfTheLocale) {
-  Use("de_DE");
+TEST(ErrorTexts, ThroughTheCatalogueOfTheLocale) {
+  const support::ScopedLocale locale("de_DE");
   const std::string want = sdk::i18n::Translator("de_DE")(
       "Error response from server. Status code: {{.StatusCode}}; description: {{.Message}}.",
       {{"StatusCode", "403"}, {"Message", "M"}});

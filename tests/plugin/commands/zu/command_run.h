@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/cli/app.h"
+#include "platform/cli/command.h"
 #include "platform/text/relative_time.h"
 #include "plugin/commands/commands.h"
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "support/fake_context.h"
 #include "support/fake_server.h"
 #include "support/fake_ui.h"
+#include "support/process_state.h"
 #include "support/scoped_env.h"
 
 namespace support {
@@ -44,11 +45,8 @@ class CommandTest : public testing::Test {
   CommandTest()
       : env_({{"NIMBREL_VX_NG_API_ENDPOINT", server.URL()}}),
         colors_("false"),
-        context(FakeContext::LoggedIn()) {
-    plugin::i18n::SetT(*plugin::i18n::Init("en_US", plugin::i18n::detection::OSLocaleDetector()));
-    platform::text::SetClock([] { return kTestNow; });
-  }
-  ~CommandTest() override { platform::text::SetClock({}); }
+        clock_(kTestNow),
+        context(FakeContext::LoggedIn()) {}
 
   // `args` after the namespace word; `input` answers the prompts.
   CommandOutcome Run(std::vector<std::string> args, std::string input = "") {
@@ -62,6 +60,39 @@ class CommandTest : public testing::Test {
     outcome.out = ui.out();
     outcome.err = ui.err();
     return outcome;
+  }
+
+  // Runs `method` of a fresh handler on `args` parsed against `declared`, a command made for the
+  // run: it may declare flags that the catalogue leaves out, so that branches no catalogue
+  // command line reaches can run. `input` answers the prompts.
+  template <class H>
+  CommandOutcome RunMethod(platform::Result<void> (H::*method)(const platform::cli::Context&),
+                           const platform::cli::Command& declared,
+                           const std::vector<std::string>& args, std::string input = "") {
+    CommandOutcome outcome;
+    auto line = platform::cli::ParseCommandLine(declared, args);
+    EXPECT_TRUE(line.ok()) << line.error().message;
+    if (!line.ok()) return outcome;
+    FakeUi ui(std::move(input));
+    H handler(ui.ui(), *context);
+    platform::Result<void> done = (handler.*method)(*line);
+    outcome.code = done ? 0 : done.error().exit_code;
+    outcome.out = ui.out();
+    outcome.err = ui.err();
+    return outcome;
+  }
+
+  // A command for RunMethod: the text flags `texts`, then the bool flags `bools`.
+  static platform::cli::Command Declared(const std::vector<std::string>& texts,
+                                         const std::vector<std::string>& bools = {"json"}) {
+    platform::cli::Command command{.name = "declared"};
+    for (const std::string& flag : texts) {
+      command.flags.push_back(platform::cli::StringFlag(flag, ""));
+    }
+    for (const std::string& flag : bools) {
+      command.flags.push_back(platform::cli::BoolFlag(flag, ""));
+    }
+    return command;
   }
 
   // Runs each case in turn and compares both streams and the exit code.
@@ -101,11 +132,20 @@ class CommandTest : public testing::Test {
     return targets;
   }
 
+  // The bodies of the requests received, in order.
+  std::vector<std::string> Bodies() const {
+    std::vector<std::string> bodies;
+    for (const RecordedRequest& r : server.Requests()) bodies.push_back(r.body);
+    return bodies;
+  }
+
   FakeServer server;
 
  private:
   ScopedEnv env_;
   ColorEnv colors_;
+  ScopedLocale locale_;
+  FixedClock clock_;
 
  protected:
   std::unique_ptr<FakeContext> context;

@@ -12,6 +12,7 @@
 #include "sdk/i18n/i18n.h"
 #include "support/fake_server.h"
 #include "support/fake_ui.h"
+#include "support/process_state.h"
 #include "support/scoped_env.h"
 
 namespace sdk::cirrane::http {
@@ -27,9 +28,7 @@ class TraceCapture {
       : tz_{{"TZ", tz}}, color_(color) {
     tzset();
     i18n::InitAtStart();
-    trace::SetTraceLogger(std::make_unique<trace::LoggerImpl>(buffer_));
   }
-  ~TraceCapture() { trace::SetTraceLogger(std::make_unique<trace::NullLogger>()); }
   const std::string& text() const { return buffer_.str(); }
 
  private:
@@ -39,6 +38,7 @@ class TraceCapture {
   support::ScopedEnv tz_;
   support::ColorEnv color_;
   support::BufferWriter buffer_;
+  support::ScopedTraceLogger tracing_{buffer_};
 };
 
 // Answers every request with `answer`, or fails as `error` says.

@@ -177,14 +177,20 @@ TEST(LoggerImpl, ShowsATerminalTheValuesAsData) {
   }
 }
 
-TEST(TraceLogger, DiscardsUntilReplaced) {
+TEST(TraceLogger, DiscardsUntilReplacedAndAfterANullLogger) {
   TraceLogger().Println("lost");
   support::BufferWriter out;
   SetTraceLogger(std::make_unique<LoggerImpl>(out));
   TraceLogger().Println("kept");
   SetTraceLogger(std::make_unique<NullLogger>());
   TraceLogger().Println("lost");
-  EXPECT_EQ(out.str(), "kept\n");
+  SetTraceLogger(std::make_unique<LoggerImpl>(out));
+  TraceLogger().Println("kept again");
+  // No logger is no logging, as a NullLogger, which the trace transport tells by its type.
+  SetTraceLogger(nullptr);
+  TraceLogger().Println("lost");
+  EXPECT_NE(dynamic_cast<NullLogger*>(&TraceLogger()), nullptr);
+  EXPECT_EQ(out.str(), "kept\nkept again\n");
 }
 
 // Sends standard error to a file while it lives.

@@ -7,13 +7,15 @@ namespace plugin::commands::zu::geography {
 using i18n::T;
 
 const Labels& Labels::Get() {
-  static const Labels labels{
-      .Endpoint = T("Endpoint"),
-      .Name = T("Name"),
-      .Region = T("Region"),
-      .Status = T("Status"),
-  };
-  return labels;
+  static i18n::Translated<Labels> labels([] {
+    return Labels{
+        .Endpoint = T("Endpoint"),
+        .Name = T("Name"),
+        .Region = T("Region"),
+        .Status = T("Status"),
+    };
+  });
+  return labels.Get();
 }
 
 }  // namespace plugin::commands::zu::geography

@@ -1,4 +1,5 @@
-// The labels of the region and zone tables, translated together the first time a table is shown.
+// The labels of the region and zone tables, translated together the first time a table is shown,
+// and again once the translate function has changed.
 #pragma once
 
 #include <string>

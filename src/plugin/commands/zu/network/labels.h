@@ -1,5 +1,5 @@
 // The labels of the VPC, subnet and floating-IP tables, translated together the first time a
-// table is shown.
+// table is shown, and again once the translate function has changed.
 #pragma once
 
 #include <string>

@@ -235,10 +235,7 @@ TEST_F(ImagesTest, AnIDIsOnePathSegmentAndNeverAFormat) {
 // The catalogue declares no filter for images, so only a command line that declares them can
 // reach these branches.
 TEST_F(ImagesTest, VisibilityIsCheckedLowerCasedAndSentOnlyWhenGiven) {
-  platform::cli::Command images{.name = "images",
-                                .flags = {platform::cli::StringFlag("visibility", ""),
-                                          platform::cli::StringFlag("resource-group-id", ""),
-                                          platform::cli::BoolFlag("json", "")}};
+  const platform::cli::Command images = Declared({"visibility", "resource-group-id"});
   struct Case {
     std::vector<std::string> args;
     std::string want_out;
@@ -258,14 +255,10 @@ TEST_F(ImagesTest, VisibilityIsCheckedLowerCasedAndSentOnlyWhenGiven) {
   server.On("GET", "/v1/images").Reply(200, R"({"images":[]})");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);
-    auto line = platform::cli::ParseCommandLine(images, c.args);
-    ASSERT_TRUE(line.ok());
-    support::FakeUi ui;
-    Images handler(ui.ui(), *context);
     const std::size_t before = server.Requests().size();
-    auto got = handler.List(*line);
-    EXPECT_EQ(got.ok(), c.want_target != "");
-    EXPECT_EQ(ui.out(), c.want_out);
+    auto got = RunMethod(&Images::List, images, c.args);
+    EXPECT_EQ(got.code == 0, c.want_target != "");
+    EXPECT_EQ(got.out, c.want_out);
     auto requests = Targets();
     if (c.want_target.empty()) {
       EXPECT_EQ(requests.size(), before);

@@ -75,52 +75,34 @@ TEST_F(KeysTest, CreateSendsTheNameTheKeyOrTheFilesContentAndTheResourceGroup) {
   support::TempDir dir;
   const std::string file = (dir.path() / "id_rsa.pub").string();
   support::WriteFile(file, "ssh-rsa FROMFILE me@host\n");
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string want_body;
-    std::string want_group;  // as the progress line shows it
-  };
-  const Case cases[] = {
-      {"typed key, targeted group",
-       {"key-create", "k1", "ssh-rsa AAAA"},
-       R"({"name":"k1","public_key":"ssh-rsa AAAA","resource_group":{"id":"rg-guid"}})",
-       "Default"},
-      {"a file, its line feed kept",
-       {"key-create", "k1", "@" + file},
-       R"({"name":"k1","public_key":"ssh-rsa FROMFILE me@host\n","resource_group":{"id":"rg-guid"}})",
-       "Default"},
-      {"an empty key is still sent",
-       {"key-create", "k1", ""},
-       R"({"name":"k1","public_key":"","resource_group":{"id":"rg-guid"}})",
-       "Default"},
-      {"a group by ID",
-       {"key-create", "k1", "x", "--resource-group-id", "rg-9"},
-       R"({"name":"k1","public_key":"x","resource_group":{"id":"rg-9"}})",
-       "rg-9"},
+  const auto created = [](const std::string& group) {
+    return "Creating key k1 in resource group " + group + kAsUser + kKeyDetail;
   };
   server.On("POST", "/v1/keys").Reply(201, kKey);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::size_t before = server.Requests().size();
-    auto r = Run(c.args);
-    EXPECT_EQ(r.out, "Creating key k1 in resource group " + c.want_group + kAsUser + kKeyDetail);
-    EXPECT_EQ(r.code, 0);
-    auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), before + 1);
-    EXPECT_EQ(requests.back().target, "/v1/keys?version=2019-01-01");
-    EXPECT_EQ(requests.back().body, c.want_body);
-  }
+  ExpectRuns({
+      {"typed key, targeted group", {"key-create", "k1", "ssh-rsa AAAA"}, "", created("Default")},
+      {"a file, its line feed kept", {"key-create", "k1", "@" + file}, "", created("Default")},
+      {"an empty key is still sent", {"key-create", "k1", ""}, "", created("Default")},
+      {"a group by ID",
+       {"key-create", "k1", "x", "--resource-group-id", "rg-9"},
+       "",
+       created("rg-9")},
+  });
+  EXPECT_EQ(Targets(), std::vector<std::string>(4, "POST /v1/keys?version=2019-01-01"));
+  EXPECT_EQ(
+      Bodies(),
+      (std::vector<std::string>{
+          R"({"name":"k1","public_key":"ssh-rsa AAAA","resource_group":{"id":"rg-guid"}})",
+          R"({"name":"k1","public_key":"ssh-rsa FROMFILE me@host\n","resource_group":{"id":"rg-guid"}})",
+          R"({"name":"k1","public_key":"","resource_group":{"id":"rg-guid"}})",
+          R"({"name":"k1","public_key":"x","resource_group":{"id":"rg-9"}})",
+      }));
 }
 
 TEST_F(KeysTest, RefusalsSendNothing) {
   support::TempDir dir;
   const std::string missing = (dir.path() / "none.pub").string();
-  struct Case {
-    std::vector<std::string> args;
-    std::string want_out;
-  };
-  const Case cases[] = {
+  ExpectRefusals({
       {{"key"}, "FAILED\nkey id is required\n\n"},
       {{"key-update", "a", "b", "--name", "n"}, "FAILED\nkey id is required\n\n"},
       {{"key-delete", "-f"}, "FAILED\nkey id is required\n\n"},
@@ -132,14 +114,7 @@ TEST_F(KeysTest, RefusalsSendNothing) {
        "FAILED\nOnly need to specify either '--resource-group-name' or '--resource-group-id'\n\n"},
       {{"key-update", "key-1"}, "FAILED\nkey name is required\n\n"},
       {{"key-update", "key-1", "--name", ""}, "FAILED\nkey name is required\n\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + std::to_string(c.args.size()));
-    auto r = Run(c.args);
-    EXPECT_EQ(r.out, c.want_out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.code, 1);
-  }
+  });
   EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -155,37 +130,22 @@ TEST_F(KeysTest, UpdateRenamesAndShowsTheKeyItGetsBack) {
 }
 
 TEST_F(KeysTest, DeleteAsksUnlessForcedAndTellsTheOutcome) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input;
-    std::string want_out;
-    int want_code;
-  };
   const std::string asked = "This will delete key key-1 and cannot be undone. Continue?> ";
-  const Case cases[] = {
-      {"declined", {"key-delete", "key-1"}, "n\n", asked + "n\nAborted.\n", 0},
+  server.On("DELETE", "/v1/keys/key-1")
+      .Reply(204)
+      .Reply(404, R"({"errors":[{"message":"no such key"}]})");
+  ExpectRuns({
+      {"declined", {"key-delete", "key-1"}, "n\n", asked + "n\nAborted.\n"},
       {"forced",
        {"key-delete", "key-1", "--force"},
        "",
-       "Deleting key key-1" + kAsUser + "OK\nKey key-1 is deleted.\n",
-       0},
+       "Deleting key key-1" + kAsUser + "OK\nKey key-1 is deleted.\n"},
       {"confirmed, then not found",
        {"key-delete", "key-1"},
        "yes\n",
        asked + "yes\nDeleting key key-1" + kAsUser + "FAILED\nno such key\n\n\n",
        1},
-  };
-  server.On("DELETE", "/v1/keys/key-1")
-      .Reply(204)
-      .Reply(404, R"({"errors":[{"message":"no such key"}]})");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto r = Run(c.args, c.input);
-    EXPECT_EQ(r.out, c.want_out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.code, c.want_code);
-  }
+  });
   EXPECT_EQ(Targets(), (std::vector<std::string>{"DELETE /v1/keys/key-1?version=2019-01-01",
                                                  "DELETE /v1/keys/key-1?version=2019-01-01"}));
 }

@@ -4,12 +4,11 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/cli/command.h"
 #include "plugin/commands/zu/command_run.h"
 #include "plugin/commands/zu/compute/instances.h"
-#include "support/fake_ui.h"
 
 namespace plugin::commands::zu::compute {
 
@@ -17,30 +16,13 @@ class UnboundTest : public support::CommandTest {
  protected:
   using Method = Instances::Result (Instances::*)(const platform::cli::Context&);
 
-  // The flags that the unbound methods read: the interface creation's texts, --json and -f.
-  static platform::cli::Command Declared() {
-    platform::cli::Command command{.name = "unbound"};
-    for (const char* name : {"ipv4", "ipv6", "secondary-addresses", "security-group-ids"}) {
-      command.flags.push_back(platform::cli::StringFlag(name, ""));
-    }
-    command.flags.push_back(platform::cli::BoolFlag("json", ""));
-    command.flags.push_back(platform::cli::BoolFlag("force, f", ""));
-    return command;
-  }
-
+  // Runs `method` on `args` with the flags that the unbound methods read declared: the interface
+  // creation's texts, --json and -f.
   support::CommandOutcome RunUnbound(Method method, const std::vector<std::string>& args,
                                      std::string input = "") {
-    support::CommandOutcome outcome;
-    auto line = platform::cli::ParseCommandLine(Declared(), args);
-    EXPECT_TRUE(line.ok());
-    if (!line.ok()) return outcome;
-    support::FakeUi ui(std::move(input));
-    Instances handler(ui.ui(), *context);
-    auto done = (handler.*method)(*line);
-    outcome.code = done ? 0 : done.error().exit_code;
-    outcome.out = ui.out();
-    outcome.err = ui.err();
-    return outcome;
+    static const platform::cli::Command kUnbound = Declared(
+        {"ipv4", "ipv6", "secondary-addresses", "security-group-ids"}, {"json", "force, f"});
+    return RunMethod(method, kUnbound, args, std::move(input));
   }
 
   // What a delete says and where it sends its request.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "plugin/commands/zu/command_run.h"
+#include "plugin/i18n/scoped_locale.h"
+#include "support/catalogue.h"
 
 namespace plugin::commands::zu::geography {
 namespace {
@@ -61,6 +63,24 @@ TEST_F(RegionsTest, Failures) {
   EXPECT_EQ(missing.err, "");
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// The labels are translated once for every table of a run, and anew for a run in another locale.
+TEST_F(RegionsTest, TheLabelsSpeakTheLocaleOfEachRun) {
+  server.On("GET", "/v1/regions").Reply(200, kRegions);
+  const std::string german = support::SourceText("plugin/i18n/resources", "de_DE", "Endpoint");
+  ASSERT_NE(german, "Endpoint");
+  const auto header = [&] {
+    const std::string out = Run({"regions"}).out;
+    const std::size_t start = out.find('\n') + 1;
+    return out.substr(start, out.find('\n', start) - start);
+  };
+  EXPECT_EQ(header(), "Name       Endpoint            Status   ");
+  {
+    support::ScopedLocale locale("de_DE");
+    EXPECT_TRUE(header().starts_with("Name       " + german + " ")) << header();
+  }
+  EXPECT_EQ(header(), "Name       Endpoint            Status   ");
 }
 
 }  // namespace

@@ -43,22 +43,12 @@ TEST_F(ZonesTest, ZoneShowsNameRegionAndStatus) {
 }
 
 TEST_F(ZonesTest, ArgumentCountsAreExactAndSendNothingWhenWrong) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string want_out;
-  };
-  const Case cases[] = {
+  ExpectRefusals({
       {{"zones"}, "FAILED\nregion name is required\n\n"},
       {{"zones", "a", "b"}, "FAILED\nregion name is required\n\n"},
       {{"zone", "a"}, "FAILED\nregion name and zone name are required\n\n"},
       {{"zone", "a", "b", "c", "--json"}, "FAILED\nregion name and zone name are required\n\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    auto r = Run(c.args);
-    EXPECT_EQ(r.out, c.want_out);
-    EXPECT_EQ(r.code, 1);
-  }
+  });
   EXPECT_TRUE(server.Requests().empty());
 }
 

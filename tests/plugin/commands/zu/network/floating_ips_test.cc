@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/commands/zu/network/network_run.h"
+#include "plugin/commands/zu/command_run.h"
 
 namespace plugin::commands::zu::network {
 namespace {
@@ -39,7 +39,7 @@ const std::string kInterfaceDetail =
     "Zone             us-south-1   \n"
     "Resource Group   rg(0123456789abcdef)   \n";
 
-class FloatingIPsTest : public NetworkTest {};
+class FloatingIPsTest : public support::CommandTest {};
 
 TEST_F(FloatingIPsTest, TheListShowsTheTargetShortItsTypeAndTheGroupLong) {
   server.On("GET", "/v1/floating_ips")

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/commands/zu/network/network_run.h"
+#include "plugin/commands/zu/command_run.h"
 #include "support/fake_ui.h"
 
 namespace plugin::commands::zu::network {
@@ -45,7 +45,7 @@ const std::string kFullDetail =
     "VPC              net(vpc-0123456789)   \n"
     "Resource Group   rg(rg-0123456789)   \n";
 
-class SubnetsTest : public NetworkTest {};
+class SubnetsTest : public support::CommandTest {};
 
 TEST_F(SubnetsTest, TheListShowsBothBlocksTheAddressCountsAndShortReferences) {
   server.On("GET", "/v1/subnets")

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/commands/zu/network/network_run.h"
+#include "plugin/commands/zu/command_run.h"
 
 namespace plugin::commands::zu::network {
 namespace {
@@ -27,7 +27,7 @@ const std::string kAlphaDetail =
     "Created          3 hours ago   \n"
     "Status           available   \n";
 
-class VpcsTest : public NetworkTest {};
+class VpcsTest : public support::CommandTest {};
 
 TEST_F(VpcsTest, PagesMakeOneTableWithTheDefaultAsYesOrNoAndTheGroupShort) {
   server.On("GET", "/v1/vpcs")

@@ -1,5 +1,6 @@
-// What the network client tests share: a call of one client method as a value, and the one
-// exchange it makes with a scripted transport.
+// What the client operation tests share: a call of one client method as a value, the one
+// exchange it makes with a scripted transport, and the check of an operation's request and of
+// what each status of its answer gives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,24 +12,29 @@
 #include <utility>
 #include <vector>
 
-#include "client/network/client.h"
+#include "client/client_base.h"
+#include "platform/http/http.h"
 #include "platform/result.h"
+#include "sdk/plugin/plugin_context.h"
 #include "support/fake_context.h"
 #include "support/fake_transport.h"
 
-namespace network_cases {
-
-using client::network::Client;
+namespace operation_cases {
 
 inline constexpr char kBase[] = "https://127.0.0.1:8443/v1";
 
-// One client method called with its parameter record; only whether it failed, and how, is kept.
-using Call = std::function<platform::Result<void>(Client&)>;
+// One client method called with its parameter record on a client of its own package, made over
+// the transport given; only whether it failed, and how, is kept.
+using Call =
+    std::function<platform::Result<void>(sdk::plugin::PluginContext&, platform::http::Transport&)>;
 
-template <class P, class S>
-Call Calls(platform::Result<S> (Client::*method)(const P&), P params) {
-  return [method, params = std::move(params)](Client& c) -> platform::Result<void> {
-    platform::Result<S> got = (c.*method)(params);
+template <class C, class P, class S>
+Call Calls(platform::Result<S> (C::*method)(const P&), P params) {
+  return [method, params = std::move(params)](
+             sdk::plugin::PluginContext& context,
+             platform::http::Transport& transport) -> platform::Result<void> {
+    auto client = client::MakeClient<C>(context, &transport, "127.0.0.1:8443/v1");
+    platform::Result<S> got = (*client.*method)(params);
     if (!got) return got.error();
     return {};
   };
@@ -41,9 +47,8 @@ inline platform::Result<void> Answer(const Call& call, const std::string& method
                                      std::optional<std::string>* sent = nullptr) {
   auto context = support::FakeContext::LoggedIn();
   support::FakeTransport transport;
-  auto network = client::network::NewClient(*context, &transport, "127.0.0.1:8443/v1");
   transport.Expect(method, kBase + url, std::move(reply));
-  platform::Result<void> got = call(*network);
+  platform::Result<void> got = call(*context, transport);
   if (sent != nullptr && !transport.Requests().empty()) *sent = transport.Requests()[0].body;
   return got;
 }
@@ -113,7 +118,7 @@ inline void CheckOperation(const OperationCase& c) {
   ASSERT_FALSE(unlisted);
   EXPECT_EQ(unlisted.error().message, ServerError(other, "{}"));
   // Nor is any error status it does not list: its document when it has one, else the server
-  // error with the raw body.
+  // error with the raw body, empty or not.
   for (int status : {400, 404, 500, 504}) {
     if (std::find(c.errors.begin(), c.errors.end(), status) != c.errors.end()) continue;
     SCOPED_TRACE(status);
@@ -123,7 +128,10 @@ inline void CheckOperation(const OperationCase& c) {
     const platform::Result<void> bare = Answer(c, {.status = status, .body = "Not Found"});
     ASSERT_FALSE(bare);
     EXPECT_EQ(bare.error().message, ServerError(status, "Not Found"));
+    const platform::Result<void> empty = Answer(c, {.status = status});
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().message, ServerError(status, ""));
   }
 }
 
-}  // namespace network_cases
+}  // namespace operation_cases
