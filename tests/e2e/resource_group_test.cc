@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/http.h"
 #include "support/fake_server.h"
 #include "support/iam_client_secret.h"
 #include "support/run.h"
@@ -76,6 +77,28 @@ TEST(ResourceGroup, ALookupEndsWhenTheNextPageComesBack) {
             "FAILED\nThe server gave the same page token twice; the list cannot be completed.\n\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(rm.Requests().size(), 1u);
+  EXPECT_TRUE(api.Requests().empty());
+}
+
+// The pages of one lookup share the limit of one answer's body.
+TEST(ResourceGroup, ALookupsPagesShareTheLimitOfOneAnswer) {
+  support::FakeServer rm, api;
+  rm.On("GET", "/v1/resource_groups").Handle([&](const support::RecordedRequest& r) {
+    if (r.query().find("start=p2") != std::string::npos) {
+      return support::Answer{
+          .header = {{"Content-Length", std::to_string(platform::http::kMaxBody - 10)}},
+          .body = "{"};
+    }
+    return support::Answer{.body = R"({"next_url":"/v1/resource_groups?account_id=acc1&start=p2",)"
+                                   R"("resources":[{"id":"g0","name":"other"}]})"};
+  });
+  LoggedIn home(api, rm);
+  const auto r = home.Run({"key-create", "k", "ssh-rsa AAAA", "--resource-group-name", "dev"});
+  EXPECT_NE(r.out.find("the answers' bodies together are larger than the limit of 512 MiB"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(rm.Requests().size(), 2u);
   EXPECT_TRUE(api.Requests().empty());
 }
 

@@ -125,6 +125,8 @@ class APIClient {
   platform::Result<platform::http::Response> GetPaginated(
       std::string path, const PaginatedResourcesHandler<T>& handler,
       const std::function<bool(const T&)>& callback) {
+    // The pages of one walk are bounded together, as one answer is.
+    const platform::http::BodyBudget budget;
     platform::http::Response last;
     PageTrail trail;
     std::string current = std::move(path);
