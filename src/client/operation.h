@@ -78,8 +78,9 @@ struct FixedString {
 
 // Success records. The type is the reader variant: how the success answer is read.
 //
-// The body decoded into Payload. An empty body is refused as a body that is not JSON is: the
-// record was not sent, and an empty one would be shown as if it had been.
+// The body decoded into Payload. An empty body is refused as a body that is not JSON is, and a
+// body of `null` as one of another kind: the record was not sent, and an empty one would be shown
+// as if it had been.
 template <class P>
 struct Decoded {
   P Payload{};
@@ -168,7 +169,8 @@ platform::Result<S> ReadSuccess(const platform::http::Response& response) {
       if (!DecodeBody(response.body, record.Payload)) record.Payload = {};
       return record;
     }
-    if (platform::Result<void> decoded = platform::json::DecodeText(response.body, record.Payload);
+    if (platform::Result<void> decoded =
+            platform::json::DecodeRecordText(response.body, record.Payload);
         !decoded) {
       return decoded.error();
     }

@@ -196,7 +196,10 @@ TEST_F(OperationTest, AnswersAreReadByStatus) {
        R"({"created_at":"0001-01-01T00:00:00.000Z","name":"k1"})"},
       // No record was sent: none is made up.
       {"empty success body: refused as a body that is not JSON", {.body = ""}, ""},
-      {"null success body: an empty record", {.body = "null"}, kEmptyKey},
+      {"an empty object: a record with no field set", {.body = "{}"}, kEmptyKey},
+      {"null success body: refused as a body of another kind",
+       {.body = "null"},
+       Generic("json: cannot decode: expected an object, got null")},
       {"a body of blanks does not decode", {.body = "  "}, ""},
       {"truncated body", {.body = R"({"name":"k)"}, ""},
       {"wrong shape",

@@ -18,16 +18,15 @@ using e2e::kAsUser;
 constexpr char kNoJSON[] =
     "FAILED\njson: parse error at line 1, column 1: syntax error while parsing value - ";
 
-// A success whose body is empty holds no record: the command fails as it does for a body that is
-// not JSON, and shows nothing that nobody sent. A delete's 204 needs no body.
-TEST(Refusals, ASuccessWithAnEmptyBodyIsNoRecord) {
+// Runs a list, a detail, a create and an update against successes whose body is `body`, and a
+// delete against a 204.
+void ExpectNoRecordIn(const std::string& body, const std::string& out) {
   support::FakeServer api;
-  api.Fallback([](const support::RecordedRequest& r) {
-    return support::Answer{.status = r.method == "POST" ? 201 : r.method == "DELETE" ? 204 : 200};
+  api.Fallback([&](const support::RecordedRequest& r) {
+    if (r.method == "DELETE") return support::Answer{.status = 204};
+    return support::Answer{.status = r.method == "POST" ? 201 : 200, .body = body};
   });
   e2e::ApiHome home(api);
-  const std::string empty =
-      std::string(kNoJSON) + "unexpected end of input; expected '[', '{', or a literal\n\n";
   const std::vector<std::vector<std::string>> commands = {
       {"key", "k1", "--json"},
       {"keys", "--json"},
@@ -46,15 +45,33 @@ TEST(Refusals, ASuccessWithAnEmptyBodyIsNoRecord) {
   for (const std::vector<std::string>& args : commands) {
     SCOPED_TRACE(testing::PrintToString(args));
     const auto r = home.Run(args);
-    EXPECT_EQ(r.out, empty);
+    EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.exit_code, 1);
   }
   const auto table = home.Run({"key", "k1"});
-  EXPECT_EQ(table.out, std::string("Getting key k1") + kAsUser + empty);
+  EXPECT_EQ(table.out, std::string("Getting key k1") + kAsUser + out);
 
   const auto deleted = home.Run({"key-delete", "k1", "-f"});
   EXPECT_EQ(deleted.out, std::string("Deleting key k1") + kAsUser + "OK\nKey k1 is deleted.\n");
   EXPECT_EQ(deleted.exit_code, 0);
+}
+
+// A success whose body is empty or `null` holds no record: the command fails as it does for a
+// body that is not JSON or of another kind, and shows nothing that nobody sent. A delete's 204
+// needs no body.
+TEST(Refusals, ASuccessWithAnEmptyOrNullBodyIsNoRecord) {
+  struct Case {
+    const char* body;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"", std::string(kNoJSON) + "unexpected end of input; expected '[', '{', or a literal\n\n"},
+      {" null\n", "FAILED\njson: cannot decode: expected an object, got null\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.body));
+    ExpectNoRecordIn(c.body, c.out);
+  }
 
   support::FakeServer text;
   text.On("GET", "/v1/keys/k1").Reply(200, "x");

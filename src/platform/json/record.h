@@ -519,4 +519,17 @@ Result<void> DecodeText(std::string_view text, T& out) {
   return Decode(*v, out);
 }
 
+// DecodeText for a text that is to be one record. A member's `null` leaves its field as it was; a
+// whole text of `null` holds no record, and is refused as any other kind would be.
+template <Record R>
+Result<void> DecodeRecordText(std::string_view text, R& out) {
+  constexpr std::string_view kBlank = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlank);
+  if (first != std::string_view::npos && text.substr(first, 4) == "null" &&
+      text.find_first_not_of(kBlank, first + 4) == std::string_view::npos) {
+    return MakeError("json: cannot decode: " + detail::KindMismatch("an object", Value()));
+  }
+  return DecodeText(text, out);
+}
+
 }  // namespace platform::json
