@@ -3,12 +3,16 @@
 #include <utility>
 
 namespace client {
+namespace {
 
+// An answer 401: a response of that status, or the error that a REST client makes of one.
 bool IsUnauthorized(const platform::Result<platform::http::Response>& outcome) {
   if (outcome) return outcome->status == 401;
   return outcome.error().kind == platform::ErrorKind::kErrorResponse &&
          outcome.error().status == 401;
 }
+
+}  // namespace
 
 platform::Result<platform::http::Response> ResendAfterRefresh(
     platform::Result<platform::http::Response> outcome, sdk::common::rest::Request& request,

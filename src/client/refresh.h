@@ -23,10 +23,6 @@ struct TokenRefresh {
 
 using Send = std::function<platform::Result<platform::http::Response>()>;
 
-// Whether `outcome` is an answer 401: a response of that status, or the error that a REST client
-// makes of one.
-bool IsUnauthorized(const platform::Result<platform::http::Response>& outcome);
-
 // What `request` comes to after its first send gave `outcome`: that outcome, unless it is an
 // answer 401; then the failed refresh in the client's words, or what `resend` gives once
 // "Authorization" holds the new token. The resend's outcome stands whatever it is: a second 401

@@ -114,11 +114,7 @@ platform::Result<Translator> FindTranslator(const platform::assets::Table& table
 }
 
 Translator Tfunc(std::initializer_list<std::string_view> sources) {
-  return Tfunc(resources::Table(), std::span(sources.begin(), sources.size()));
-}
-
-Translator Tfunc(const platform::assets::Table& table, std::span<const std::string_view> sources) {
-  auto translate = FindTranslator(table, sources);
+  auto translate = FindTranslator(resources::Table(), std::span(sources.begin(), sources.size()));
   if (!translate) platform::os::Stop(translate.error().message);
   return std::move(translate).value();
 }

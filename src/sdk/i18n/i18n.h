@@ -25,8 +25,6 @@ void SetT(Translator translate);
 // that catalogue; en_US when none does. A catalogue that cannot be loaded stops the program
 // (its text on standard error, exit code 2), which a sound build never sees.
 Translator Tfunc(std::initializer_list<std::string_view> sources);
-// The same over any asset table.
-Translator Tfunc(const platform::assets::Table& table, std::span<const std::string_view> sources);
 
 // Loads the en_US catalogue and sets `T` to it. Called once at start, in both modes.
 void InitAtStart();

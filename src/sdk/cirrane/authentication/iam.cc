@@ -98,7 +98,8 @@ platform::Result<void> CheckAnswer(const IAMAuthRepository::TokenRequest& reques
                                    &response.UAAAccessToken, &response.UAARefreshToken}) {
     if (token->size() > kMaxTokenSize) {
       return platform::MakeError(
-          i18n::T("The IAM answer holds a token larger than {{.Limit}}", {{"Limit", "64 KiB"}}));
+          i18n::T("The IAM answer holds a token larger than {{.Limit}}",
+                  {{"Limit", std::to_string(kMaxTokenSize >> 10) + " KiB"}}));
     }
   }
   if (request.iamTokenRequired && response.AccessToken.empty()) {

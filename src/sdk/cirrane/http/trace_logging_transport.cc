@@ -39,26 +39,6 @@ void AppendHeader(std::string& out, const ph::Header& header) {
   }
 }
 
-// The request line, "Host:" and the header lines, with the empty line after them.
-std::string RequestHead(const ph::Request& request) {
-  std::string out = request.method + " ";
-  const std::string_view target = PathAndQuery(request.url);
-  if (target.starts_with('?')) out += '/';
-  out += target;
-  out += " HTTP/1.1\r\nHost: ";
-  out += ph::HostOf(request.url);
-  out += "\r\n";
-  // What the transport sends with the lines the request holds.
-  const bool sized = request.body || request.method == "POST" || request.method == "PUT" ||
-                     request.method == "PATCH";
-  if (sized && ph::HeaderValue(request.header, "Content-Length").empty()) {
-    out += "Content-Length: " + std::to_string(request.body ? request.body->size() : 0) + "\r\n";
-  }
-  AppendHeader(out, request.header);
-  out += "\r\n";
-  return out;
-}
-
 // The status line and the header lines, with the empty line after them.
 std::string ResponseHead(const ph::Response& response) {
   std::string out = "HTTP/1.1 " + std::to_string(response.status);
@@ -83,16 +63,32 @@ void Trace(trace::Printer& log, std::string label, std::string_view head, std::s
   log.PrintText(std::move(line), from);
 }
 
-}  // namespace
-
-std::string DumpRequest(const ph::Request& request, bool with_body) {
-  std::string out = RequestHead(request);
-  if (with_body && request.body) out += *request.body;
-  return out;
+// Whole milliseconds, rounded to the nearest (a tie to the even one).
+std::string Milliseconds(double elapsed) {
+  char text[400];  // room for the digits of any double
+  return std::string(
+      text, std::to_chars(text, text + sizeof text, elapsed, std::chars_format::fixed, 0).ptr);
 }
 
-std::string DumpResponse(const ph::Response& response) {
-  return ResponseHead(response) + response.body;
+}  // namespace
+
+std::string RequestHead(const ph::Request& request) {
+  std::string out = request.method + " ";
+  const std::string_view target = PathAndQuery(request.url);
+  if (target.starts_with('?')) out += '/';
+  out += target;
+  out += " HTTP/1.1\r\nHost: ";
+  out += ph::HostOf(request.url);
+  out += "\r\n";
+  // What the transport sends with the lines the request holds.
+  const bool sized = request.body || request.method == "POST" || request.method == "PUT" ||
+                     request.method == "PATCH";
+  if (sized && ph::HeaderValue(request.header, "Content-Length").empty()) {
+    out += "Content-Length: " + std::to_string(request.body ? request.body->size() : 0) + "\r\n";
+  }
+  AppendHeader(out, request.header);
+  out += "\r\n";
+  return out;
 }
 
 std::string FormatTime(std::chrono::system_clock::time_point time) {
@@ -110,13 +106,6 @@ std::string FormatTime(std::chrono::system_clock::time_point time) {
   std::snprintf(text, sizeof text, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 60,
                 magnitude % 60);
   return out + text;
-}
-
-// Whole milliseconds, rounded to the nearest (a tie to the even one).
-std::string Milliseconds(double elapsed) {
-  char text[400];  // room for the digits of any double
-  return std::string(
-      text, std::to_chars(text, text + sizeof text, elapsed, std::chars_format::fixed, 0).ptr);
 }
 
 platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Request& request) {

@@ -32,11 +32,9 @@ class TraceLoggingTransport final : public platform::http::Transport {
 std::unique_ptr<platform::http::Transport> NewTraceLoggingTransport(
     std::unique_ptr<platform::http::Transport> rt);
 
-// The request as HTTP/1.1 carries it, CR LF line ends: the request line with path and query,
-// "Host:", the header lines, an empty line and, unless `with_body` is false, the body.
-std::string DumpRequest(const platform::http::Request& request, bool with_body);
-// The status line, the header lines, an empty line and the body.
-std::string DumpResponse(const platform::http::Response& response);
+// The request's head as HTTP/1.1 carries it, CR LF line ends: the request line with path and
+// query, "Host:", the header lines and the empty line after them.
+std::string RequestHead(const platform::http::Request& request);
 // RFC 3339 at whole seconds in local time, "Z" for a zero offset: 2019-03-07T14:05:09+01:00.
 std::string FormatTime(std::chrono::system_clock::time_point time);
 

@@ -66,7 +66,8 @@ class NullLogger final : public Printer {
 // coloured whole keeps its colour.
 enum class Shown { kAsSent, kForTerminal };
 
-// Writes each line in one write, with a line feed added when the text lacks one.
+// Writes each line in one write, with a line feed added when the text lacks one; a dump shown
+// to a terminal goes in pieces, so that escaping it costs no second copy.
 class LoggerImpl final : public PrinterCloser {
  public:
   // `closer`, when given, is the destination itself and is closed by Close.

@@ -180,7 +180,7 @@ TEST(TraceLoggingTransport, AFailedConnectionLeavesTheRequestDumpAloneAndItsErro
   EXPECT_EQ(text.find(got.error().message), std::string::npos) << text;
 }
 
-TEST(DumpRequest, TheTargetIsPathAndQueryOfTheURL) {
+TEST(RequestHead, TheTargetIsPathAndQueryOfTheURL) {
   struct Case {
     const char* url;
     const char* want_line;
@@ -192,7 +192,7 @@ TEST(DumpRequest, TheTargetIsPathAndQueryOfTheURL) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(DumpRequest({.method = "GET", .url = c.url}, true),
+    EXPECT_EQ(RequestHead({.method = "GET", .url = c.url}),
               std::string(c.want_line) + "\r\n");
   }
 }
