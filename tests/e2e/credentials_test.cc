@@ -68,7 +68,7 @@ TEST(Credentials, GoOverPlainHTTPOnlyToThisComputer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.refreshes && !support::BinaryHasIAMClientSecret()) continue;  // refreshes nothing
+    if (c.refreshes && !support::kBinaryHasIAMClientSecret) continue;  // refreshes nothing
     ProxiedHome home(proxy);
     for (const auto& [name, value] : c.env) home.env[name] = value;
     const auto r = home.Run(c.args);

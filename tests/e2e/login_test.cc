@@ -122,7 +122,7 @@ std::string From(const std::string& text, const std::string& start) {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!support::BinaryHasIAMClientSecret()) GTEST_SKIP() << "the binary cannot refresh tokens";
+    if (!support::kBinaryHasIAMClientSecret) GTEST_SKIP() << "the binary cannot refresh tokens";
   }
 };
 

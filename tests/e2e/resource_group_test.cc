@@ -105,7 +105,7 @@ TEST(ResourceGroup, ALookupsPagesShareTheLimitOfOneAnswer) {
 // A build without the IAM client secret cannot refresh a token: both clients that meet a 401 say
 // why in one sentence, and nothing reaches the token service.
 TEST(ResourceGroup, ABuildWithoutTheClientSecretSaysSoWhenATokenExpires) {
-  if (support::BinaryHasIAMClientSecret()) GTEST_SKIP() << "the binary has a client secret";
+  if (support::kBinaryHasIAMClientSecret) GTEST_SKIP() << "the binary has a client secret";
   const std::string want =
       "FAILED\n\nAuthentication failed. Unable to refresh auth token: This build has no IAM "
       "client secret: the plug-in must be built with VELMORA_IAM_CLIENT_SECRET set. Try again "
