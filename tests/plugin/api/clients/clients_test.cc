@@ -10,8 +10,7 @@
 
 #include "plugin/api/http/http.h"
 #include "plugin/api/resource_groups.h"
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/i18n/i18n.h"
@@ -41,7 +40,6 @@ class PlatformClient : public ::testing::Test {
  protected:
   PlatformClient() {
     sdk::i18n::InitAtStart();
-    i18n::SetT(*i18n::Init("en_US", i18n::detection::OSLocaleDetector()));
     WriteHost(R"("IAMEndpoint":")" + iam.URL() + R"(")");
   }
 
@@ -70,6 +68,7 @@ class PlatformClient : public ::testing::Test {
                          {"HTTPS_PROXY", std::nullopt},
                          {"https_proxy", std::nullopt}};
   support::TempDir dir;
+  support::ScopedLocale locale;
   std::string host_text;
   std::unique_ptr<core_config::Repository> config;
 };
