@@ -315,21 +315,21 @@ TEST_F(Paging, ANextPageThatTheWalkReadBeforeEndsIt) {
   struct Case {
     const char* name;
     std::string second_next;  // the next page after "/v1/g2"
+    bool full_url = false;    // written with the server's URL in front
   };
   const Case cases[] = {
       {"itself", "/v1/g2"},
       {"the first page", "/v1/g"},
-      {"the first page by its full URL", rm.URL() + "/v1/g"},
+      {"the first page by its full URL", "/v1/g", true},
       {"itself in another form", "/v1//g2/."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeServer rm_here;
     support::ScopedEnv here{{"RESOURCE_MANAGER_ENDPOINT", rm_here.URL()}};
-    std::string second_next = c.second_next;
-    if (second_next.starts_with(rm.URL())) second_next.replace(0, rm.URL().size(), rm_here.URL());
     rm_here.On("GET", "/v1/g").Reply(200, Page("/v1/g2", {"a"}));
-    rm_here.On("GET", "/v1/g2").Reply(200, Page(second_next, {"b"}));
+    rm_here.On("GET", "/v1/g2")
+        .Reply(200, Page((c.full_url ? rm_here.URL() : "") + c.second_next, {"b"}));
     const auto got = Walk("/v1/g");
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().message,
