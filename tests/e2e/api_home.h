@@ -37,6 +37,14 @@ class ApiHome : public support::TempHome {
   }
 };
 
+// The host file of a login whose access token "Bearer OLDTOKEN" has expired and whose refresh
+// token is "REFRESH1": account "acc1" in `region`, then `extra`, more members each led by a comma.
+inline std::string ExpiredHostFile(const std::string& region, const std::string& extra = "") {
+  return R"({"IAMToken":"Bearer OLDTOKEN","IAMRefreshToken":"REFRESH1","CloudType":"public",)"
+         R"("Region":")" +
+         region + R"(","Account":{"GUID":"acc1","Name":"A","Owner":"o"})" + extra + "}";
+}
+
 // The method and target (path and query) of each request the server received, in order.
 inline std::vector<std::string> Targets(const support::FakeServer& api) {
   std::vector<std::string> targets;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/api_home.h"
 #include "support/fake_server.h"
 #include "support/iam_client_secret.h"
 #include "support/run.h"
@@ -23,10 +24,7 @@ class ProxiedHome : public support::TempHome {
     env["NIMBREL_CLI"] = "nimbrel";
     env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
     for (const char* name : {"HTTP_PROXY", "HTTPS_PROXY"}) env[name] = proxy.URL();
-    support::WriteFile(path() / "cfg" / "config.json",
-                       R"({"IAMToken":"Bearer OLDTOKEN","IAMRefreshToken":"REFRESH1",)"
-                       R"("CloudType":"public","Region":")" +
-                           region + R"(","Account":{"GUID":"acc1","Name":"A","Owner":"o"}})");
+    support::WriteFile(path() / "cfg" / "config.json", e2e::ExpiredHostFile(region));
   }
 };
 
@@ -68,7 +66,7 @@ TEST(Credentials, GoOverPlainHTTPOnlyToThisComputer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.refreshes && !support::BinaryHasIAMClientSecret()) continue;  // refreshes nothing
+    if (c.refreshes && !support::kBinaryHasIAMClientSecret) continue;  // refreshes nothing
     ProxiedHome home(proxy);
     for (const auto& [name, value] : c.env) home.env[name] = value;
     const auto r = home.Run(c.args);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/api_home.h"
 #include "support/fake_server.h"
 #include "support/iam_client_secret.h"
 #include "support/run.h"
@@ -103,11 +104,8 @@ class ExpiredLogin : public support::TempHome {
     env["NIMBREL_VX_NG_API_ENDPOINT"] = services.api.URL();
     env["RESOURCE_MANAGER_ENDPOINT"] = services.rm.URL();
     env["IAM_ENDPOINT"] = services.iam.URL();
-    text = R"({"IAMToken":"Bearer OLDTOKEN","IAMRefreshToken":"REFRESH1","IAMEndpoint":")" +
-           services.iam.URL() +
-           R"(","CloudType":"public","Region":"us-south",)"
-           R"("Account":{"GUID":"acc1","Name":"A","Owner":"o"})" +
-           extra + "}";
+    text = e2e::ExpiredHostFile("us-south",
+                                R"(,"IAMEndpoint":")" + services.iam.URL() + R"(")" + extra);
     support::WriteFile(file(), text);
   }
   std::filesystem::path file() const { return path() / "cfg" / "config.json"; }
@@ -122,7 +120,7 @@ std::string From(const std::string& text, const std::string& start) {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!support::BinaryHasIAMClientSecret()) GTEST_SKIP() << "the binary cannot refresh tokens";
+    if (!support::kBinaryHasIAMClientSecret) GTEST_SKIP() << "the binary cannot refresh tokens";
   }
 };
 
@@ -186,7 +184,7 @@ TEST_F(LoginTest, ARefusedRefreshTokenMeetsThePairAnotherProgramStored) {
     Services services(login);
     ExpiredLogin home(services);
     const std::string other = R"({"IAMToken":"Bearer OTHER","IAMRefreshToken":"REFRESH9",)" +
-                              home.text.substr(home.text.find(R"("IAMEndpoint")"));
+                              home.text.substr(home.text.find(R"("CloudType")"));
     services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
       if (c.other_program_refreshes) {
         support::WriteFile(home.file(), other);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/api_home.h"
 #include "platform/http/http.h"
 #include "support/fake_server.h"
 #include "support/iam_client_secret.h"
@@ -105,7 +106,7 @@ TEST(ResourceGroup, ALookupsPagesShareTheLimitOfOneAnswer) {
 // A build without the IAM client secret cannot refresh a token: both clients that meet a 401 say
 // why in one sentence, and nothing reaches the token service.
 TEST(ResourceGroup, ABuildWithoutTheClientSecretSaysSoWhenATokenExpires) {
-  if (support::BinaryHasIAMClientSecret()) GTEST_SKIP() << "the binary has a client secret";
+  if (support::kBinaryHasIAMClientSecret) GTEST_SKIP() << "the binary has a client secret";
   const std::string want =
       "FAILED\n\nAuthentication failed. Unable to refresh auth token: This build has no IAM "
       "client secret: the plug-in must be built with VELMORA_IAM_CLIENT_SECRET set. Try again "
@@ -125,10 +126,9 @@ TEST(ResourceGroup, ABuildWithoutTheClientSecretSaysSoWhenATokenExpires) {
     api.On("GET", "/v1/keys").Reply(401, "");
     LoggedIn home(api, rm);
     home.env["IAM_ENDPOINT"] = iam.URL();
-    support::WriteFile(home.path() / "cfg" / "config.json",
-                       R"({"IAMToken":"Bearer t","IAMRefreshToken":"r","CloudType":"public",)"
-                       R"("Region":"us-south","IAMEndpoint":")" +
-                           iam.URL() + R"(","Account":{"GUID":"acc1","Name":"A","Owner":"o"}})");
+    support::WriteFile(
+        home.path() / "cfg" / "config.json",
+        e2e::ExpiredHostFile("us-south", R"(,"IAMEndpoint":")" + iam.URL() + R"(")"));
     const auto r = home.Run(c.args);
     EXPECT_EQ(r.out.substr(r.out.find("FAILED")), want);
     EXPECT_EQ(r.exit_code, 1);

@@ -122,7 +122,7 @@ TEST(ShownAsData, TheProgressLineWritesOutWhatTheUserDidNotType) {
 
 // The resource manager's and the token service's texts reach the failure report as data too.
 TEST(ShownAsData, TheResourceManagersAndTheTokenServicesTextsAreWrittenOut) {
-  if (!support::BinaryHasIAMClientSecret()) GTEST_SKIP() << "the binary cannot refresh";
+  if (!support::kBinaryHasIAMClientSecret) GTEST_SKIP() << "the binary cannot refresh";
   support::FakeServer api, rm, iam;
   api.On("GET", "/v1/keys").Reply(401, "");
   rm.On("GET", "/v1/resource_groups").Reply(500, R"({"message":"group \u202eputd\u009b"})");

@@ -14,6 +14,7 @@
 
 #include "e2e/api_home.h"
 #include "support/run.h"
+#include "support/users.h"
 
 namespace {
 
@@ -179,13 +180,12 @@ TEST(TraceSetting, ATargetTakesTheTraceOnlyWhenItIsTheUsersOwn) {
 // written to: the trace goes to standard error and both stay as they were.
 TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
   if (geteuid() != 0) GTEST_SKIP() << "making a file of another user takes root";
-  constexpr uid_t kOther = 12345;
   const Target targets[] = {
       {"a link of another user's to a file of the user's",
        [](const fs::path& dir) {
          support::WriteFile(dir / "mine.log", "old\n");
          fs::create_symlink(dir / "mine.log", dir / "planted");
-         EXPECT_EQ(lchown((dir / "planted").c_str(), kOther, kOther), 0);
+         EXPECT_EQ(lchown((dir / "planted").c_str(), support::kNobody, support::kNobody), 0);
          return (dir / "planted").string();
        },
        "the symbolic link belongs to another user", Target::kStandardError,
@@ -194,7 +194,7 @@ TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
        [](const fs::path& dir) {
          support::WriteFile(dir / "theirs.log", "old\n");
          fs::permissions(dir / "theirs.log", fs::perms(0644));
-         EXPECT_EQ(chown((dir / "theirs.log").c_str(), kOther, kOther), 0);
+         EXPECT_EQ(chown((dir / "theirs.log").c_str(), support::kNobody, support::kNobody), 0);
          return (dir / "theirs.log").string();
        },
        "the file belongs to another user", Target::kStandardError,

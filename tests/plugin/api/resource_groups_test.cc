@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "platform/base64/base64.h"
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "plugin/metadata/metadata.h"
 #include "plugin/utils/utils.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
@@ -55,7 +54,6 @@ class Lookup : public ::testing::Test {
  protected:
   Lookup() {
     sdk::i18n::InitAtStart();
-    i18n::SetT(*i18n::Init("en_US", i18n::detection::OSLocaleDetector()));
     host_text = R"({"Zzz":1,"Locale":"en_US","IAMEndpoint":")" + iam.URL() +
                 R"(","IAMToken":"Bearer OLDTOKEN","IAMRefreshToken":"REFRESH1"})";
     support::WriteFile(host_file(), host_text);
@@ -87,6 +85,7 @@ class Lookup : public ::testing::Test {
                          {"HTTP_PROXY", std::nullopt},
                          {"http_proxy", std::nullopt}};
   support::ColorEnv colors{"false"};
+  support::ScopedLocale locale;
   std::string host_text;
   support::FakeContext context;
   support::FakeUi ui;

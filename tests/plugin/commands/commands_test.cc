@@ -257,12 +257,7 @@ TEST(PreChecktRequirement, TheLoginCommandIsColouredAsACommand) {
 }
 
 // The application on a table of the recording handler, run on the fake UI's writers.
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-Outcome RunApp(PluginContext& context, std::vector<std::string> args) {
+support::CommandOutcome RunApp(PluginContext& context, std::vector<std::string> args) {
   static constexpr Binding kTable[] = {Bind<&Recorder::List>("images"),
                                        Bind<&Recorder::Get>("image")};
   support::FakeUi ui;
@@ -281,7 +276,7 @@ TEST(GetCliApp, TheChecksGuardEveryActionAndNoHandlerIsMadeBeforeTheyPass) {
     SCOPED_TRACE(c.name);
     auto context = ContextOf(c);
     Recorder::ran.clear();
-    const Outcome images = RunApp(*context, {"images", "a"});
+    const support::CommandOutcome images = RunApp(*context, {"images", "a"});
     if (c.want_out.empty()) {
       EXPECT_EQ(Recorder::ran, (std::vector<std::string>{"List nimbrel 1"}));
       EXPECT_EQ(images.out, "listed\n");
@@ -305,18 +300,18 @@ TEST(GetCliApp, HelpUsageErrorsAndUnknownWordsRunNoChecks) {
   support::ColorEnv colors("false");
   support::FakeContext nobody;  // not logged in: the checks would fail
   Recorder::ran.clear();
-  const Outcome help = RunApp(nobody, {"images", "--help"});
+  const support::CommandOutcome help = RunApp(nobody, {"images", "--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.starts_with("NAME:\n")) << help.out;
-  const Outcome usage = RunApp(nobody, {"images", "--bogus"});
+  const support::CommandOutcome usage = RunApp(nobody, {"images", "--bogus"});
   EXPECT_EQ(usage.code, 1);
   EXPECT_TRUE(usage.out.starts_with("Incorrect Usage.\n\n")) << usage.out;
-  const Outcome none = RunApp(nobody, {});
+  const support::CommandOutcome none = RunApp(nobody, {});
   EXPECT_EQ(none.code, 0);
-  const Outcome alias = RunApp(nobody, {"ins"});
+  const support::CommandOutcome alias = RunApp(nobody, {"ins"});
   EXPECT_EQ(alias.code, 3);
   EXPECT_EQ(alias.err, "No help topic for 'ins'\n");
-  for (const Outcome* o : {&help, &usage, &none, &alias}) {
+  for (const support::CommandOutcome* o : {&help, &usage, &none, &alias}) {
     EXPECT_EQ(o->out.find("FAILED"), std::string::npos);
   }
   EXPECT_TRUE(Recorder::ran.empty());

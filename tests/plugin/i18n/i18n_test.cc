@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/assets/catalogue.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "support/catalogue.h"
 
 namespace plugin::i18n {
@@ -95,13 +96,7 @@ TEST(Init, TranslatesThroughTheChosenCatalogue) {
 }
 
 TEST(T, ReturnsAMissingIdUnfilledAndFillsFoundTemplates) {
-  auto german = Init("de_DE", FakeDetector("", ""));
-  ASSERT_TRUE(german.ok()) << german.error().message;
-  // Later tests in this binary translate through en_US again, even when a check here stops.
-  struct RestoreEnglish {
-    ~RestoreEnglish() { SetT(sdk::i18n::Translator("en_US")); }
-  } restore;
-  SetT(*german);
+  const support::ScopedLocale german("de_DE");
   constexpr std::string_view kId = "Not logged in. Use '{{.Command}}' to log in.";
   const std::string want = support::SourceText("plugin/i18n/resources", "de_DE", kId);
   ASSERT_NE(want.find("{{.Command}}"), std::string::npos);

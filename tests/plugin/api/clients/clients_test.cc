@@ -10,8 +10,7 @@
 
 #include "plugin/api/http/http.h"
 #include "plugin/api/resource_groups.h"
-#include "plugin/i18n/detection/detection.h"
-#include "plugin/i18n/i18n.h"
+#include "plugin/i18n/scoped_locale.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/i18n/i18n.h"
@@ -41,7 +40,6 @@ class PlatformClient : public ::testing::Test {
  protected:
   PlatformClient() {
     sdk::i18n::InitAtStart();
-    i18n::SetT(*i18n::Init("en_US", i18n::detection::OSLocaleDetector()));
     WriteHost(R"("IAMEndpoint":")" + iam.URL() + R"(")");
   }
 
@@ -70,6 +68,7 @@ class PlatformClient : public ::testing::Test {
                          {"HTTPS_PROXY", std::nullopt},
                          {"https_proxy", std::nullopt}};
   support::TempDir dir;
+  support::ScopedLocale locale;
   std::string host_text;
   std::unique_ptr<core_config::Repository> config;
 };
@@ -316,21 +315,21 @@ TEST_F(Paging, ANextPageThatTheWalkReadBeforeEndsIt) {
   struct Case {
     const char* name;
     std::string second_next;  // the next page after "/v1/g2"
+    bool full_url = false;    // written with the server's URL in front
   };
   const Case cases[] = {
       {"itself", "/v1/g2"},
       {"the first page", "/v1/g"},
-      {"the first page by its full URL", rm.URL() + "/v1/g"},
+      {"the first page by its full URL", "/v1/g", true},
       {"itself in another form", "/v1//g2/."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeServer rm_here;
     support::ScopedEnv here{{"RESOURCE_MANAGER_ENDPOINT", rm_here.URL()}};
-    std::string second_next = c.second_next;
-    if (second_next.starts_with(rm.URL())) second_next.replace(0, rm.URL().size(), rm_here.URL());
     rm_here.On("GET", "/v1/g").Reply(200, Page("/v1/g2", {"a"}));
-    rm_here.On("GET", "/v1/g2").Reply(200, Page(second_next, {"b"}));
+    rm_here.On("GET", "/v1/g2")
+        .Reply(200, Page((c.full_url ? rm_here.URL() : "") + c.second_next, {"b"}));
     const auto got = Walk("/v1/g");
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().message,

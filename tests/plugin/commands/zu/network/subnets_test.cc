@@ -193,38 +193,25 @@ TEST_F(SubnetsTest, UpdateAndDelete) {
 
 TEST_F(SubnetsTest, FiltersByIDAndByNameExcludeEachOtherAndTheRestAreSent) {
   server.On("GET", "/v1/subnets").Reply(200, R"({"subnets":[]})");
-  struct Case {
-    std::vector<std::string> args;
-    std::string want_out;
-    std::string want_target;  // "" for no request
-  };
-  const Case cases[] = {
+  ExpectRefusals({
       {{"subnets", "--vpc-id=", "--vpc-name=", "--json"},
-       "FAILED\nOnly one of these flags can be used :--vpc-id, --vpc-name\n\n",
-       ""},
+       "FAILED\nOnly one of these flags can be used :--vpc-id, --vpc-name\n\n"},
       {{"subnets", "--network-acl-id", "a", "--network-acl-name", "b", "--json"},
-       "FAILED\nOnly one of these flags can be used :--network-acl-id, --network-acl-name\n\n",
-       ""},
-      {{"subnets", "--zone", "z 1", "--vpc-name", "net", "--network-acl-id", "acl-1",
+       "FAILED\nOnly one of these flags can be used :--network-acl-id, --network-acl-name\n\n"},
+  });
+  ExpectRuns({
+      {"the other filters",
+       {"subnets", "--zone", "z 1", "--vpc-name", "net", "--network-acl-id", "acl-1",
         "--resource-group-id", "rg-1", "--json"},
-       "[]",
-       "GET /v1/subnets?network_acl.id=acl-1&resource_group.id=rg-1&version=2019-01-01&"
-       "vpc.name=net&zone.name=z+1"},
-      {{"subnets", "--vpc-id", "", "--json"}, "[]", "GET /v1/subnets?version=2019-01-01"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    const std::size_t before = server.Requests().size();
-    auto got = Run(c.args);
-    EXPECT_EQ(got.code, c.want_target.empty() ? 1 : 0);
-    EXPECT_EQ(got.out, c.want_out);
-    EXPECT_EQ(got.err, "");
-    auto targets = Targets();
-    ASSERT_EQ(targets.size(), before + (c.want_target.empty() ? 0 : 1));
-    if (!c.want_target.empty()) {
-      EXPECT_EQ(targets.back(), c.want_target);
-    }
-  }
+       "",
+       "[]"},
+      {"an empty ID", {"subnets", "--vpc-id", "", "--json"}, "", "[]"},
+  });
+  EXPECT_EQ(Targets(),
+            (std::vector<std::string>{
+                "GET /v1/subnets?network_acl.id=acl-1&resource_group.id=rg-1&version=2019-01-01&"
+                "vpc.name=net&zone.name=z+1",
+                "GET /v1/subnets?version=2019-01-01"}));
 }
 
 TEST_F(SubnetsTest, TheACLAndGatewayAreSentWhenGiven) {
