@@ -339,7 +339,6 @@ void ReadFields(const Node& v, R& r, DecodeState& state) {
   });
 }
 
-std::string TheNumber(const Value& got);
 std::string KindMismatch(const char* expected, const Value& got);
 std::string OutOfRange(const Value& got, int bits, bool is_signed);
 
