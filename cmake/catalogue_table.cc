@@ -8,8 +8,8 @@
 // once (the ids recur in every locale), and the entries hold offsets into it, so that the table
 // needs no relocation when the program starts. A catalogue's entries are sorted by id in byte
 // order; of two entries with one id the later wins, and an empty translation is left out, as it
-// would only ever give the id back. A catalogue that does not parse fails the build with its file
-// name and the parser's message.
+// would only ever give the id back. A catalogue that cannot be read or does not parse fails the
+// build, naming the file and saying why.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/assets/catalogue.h"
+#include "platform/os/file.h"
 
 namespace {
 
@@ -71,19 +72,17 @@ class Text {
   std::size_t size_ = 0;
 };
 
-// The entries of one catalogue, read from `file`; fails with the reason.
-bool ReadCatalogue(const char* file, std::map<std::string, std::string>& texts,
+// The entries of one catalogue, read from `file`; fails with the reason, which names the file.
+bool ReadCatalogue(const std::string& file, std::map<std::string, std::string>& texts,
                    std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
+  platform::Result<std::string> source = platform::os::ReadFile(file);
+  if (!source) {
+    error = source.error().message;
     return false;
   }
-  std::ostringstream source;
-  source << in.rdbuf();
-  auto messages = platform::assets::ParseCatalogue(source.str());
+  auto messages = platform::assets::ParseCatalogue(*source);
   if (!messages) {
-    error = messages.error().message;
+    error = file + ": " + messages.error().message;
     return false;
   }
   for (platform::assets::Message& m : *messages) {
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> texts;
     std::string error;
     if (!ReadCatalogue(argv[i], texts, error)) {
-      std::fprintf(stderr, "velmora-catalogue-table: %s: %s\n", argv[i], error.c_str());
+      std::fprintf(stderr, "velmora-catalogue-table: %s\n", error.c_str());
       return 1;
     }
     const std::string path = prefix + std::filesystem::path(argv[i]).filename().string();

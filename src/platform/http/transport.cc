@@ -19,11 +19,13 @@
 
 #include "platform/http/http.h"
 #include "platform/http/url.h"
+#include "platform/text/size.h"
 
 namespace platform::http {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using text::SizeText;
 
 // The functions of libcurl this transport calls, resolved once.
 struct Curl {
@@ -119,13 +121,6 @@ std::string Trim(std::string_view text) {
   if (first == std::string_view::npos) return "";
   const std::size_t last = text.find_last_not_of(" \t\r\n");
   return std::string(text.substr(first, last + 1 - first));
-}
-
-// "512 MiB", or the count of bytes when it is no whole number of MiB.
-std::string SizeText(std::size_t bytes) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-  return std::to_string(bytes) + " bytes";
 }
 
 // ---- The authorities certificates are checked against ----

@@ -1,6 +1,7 @@
 // The URL pieces the system builds and reads itself: form encoding of queries, escaping of path
-// segments, and the query of a URL. Nothing here round-trips a whole URL through a parser, so a
-// URL that is not touched goes out byte for byte.
+// segments, a URL's query, scheme and host, and whether a host is this computer's own. Nothing
+// here round-trips a whole URL through a parser, so a URL that is not touched goes out byte for
+// byte.
 #pragma once
 
 #include <map>

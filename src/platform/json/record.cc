@@ -64,7 +64,7 @@ std::vector<const Value*> MembersInOrder(const Value::Object& object,
   return values;
 }
 
-namespace detail {
+namespace {
 
 // "the number" and the number as the text has it: the parser's own form ("4096" for "4096.0")
 // would make the user look for a number the answer does not hold.
@@ -72,6 +72,10 @@ std::string TheNumber(const Value& got) {
   const std::string* text = got.read_text();
   return "the number " + (text != nullptr ? *text : Encode(got));
 }
+
+}  // namespace
+
+namespace detail {
 
 std::string KindMismatch(const char* expected, const Value& got) {
   std::string detail = std::string("expected ") + expected + ", got ";
@@ -104,7 +108,7 @@ Result<void> Codec<double>::Read(const Value& v, double& out) {
   if (const auto* d = v.get_if<double>()) {
     // Read from a number beyond the range of a double.
     if (std::isinf(*d)) {
-      return MakeError(detail::TheNumber(v) + " is out of range for a double");
+      return MakeError(TheNumber(v) + " is out of range for a double");
     }
     out = *d;
   } else if (const auto* i = v.get_if<std::int64_t>()) {

@@ -339,7 +339,6 @@ void ReadFields(const Node& v, R& r, DecodeState& state) {
   });
 }
 
-std::string TheNumber(const Value& got);
 std::string KindMismatch(const char* expected, const Value& got);
 std::string OutOfRange(const Value& got, int bits, bool is_signed);
 
@@ -504,32 +503,40 @@ Result<void> Decode(const Value& v, T& out) {
   return {};
 }
 
+namespace detail {
+
+// Parses `text` and reads its root by `read(root, state)`: in place from a Document where the text
+// allows, else from a parsed Value.
+template <class Read>
+Result<void> DecodeTextWith(std::string_view text, Read&& read) {
+  DecodeState state;
+  if (std::optional<Document> document = Document::Read(text)) {
+    read(document->root(), state);
+  } else {
+    Result<Value> v = Parse(text);
+    if (!v) return v.error();
+    read(*v, state);
+  }
+  if (state.first()) return *state.first();
+  return {};
+}
+
+}  // namespace detail
+
 // Parse and Decode in one; a parse error leaves `out` unchanged. The text is read in place where
 // it can be, with no Value built but for fields that keep any JSON.
 template <HasCodec T>
 Result<void> DecodeText(std::string_view text, T& out) {
-  if (std::optional<Document> document = Document::Read(text)) {
-    DecodeState state;
-    detail::ReadValue(document->root(), out, state);
-    if (state.first()) return *state.first();
-    return {};
-  }
-  Result<Value> v = Parse(text);
-  if (!v) return v.error();
-  return Decode(*v, out);
+  return detail::DecodeTextWith(
+      text, [&](const auto& root, DecodeState& state) { detail::ReadValue(root, out, state); });
 }
 
-// DecodeText for a text that is to be one record. A member's `null` leaves its field as it was; a
-// whole text of `null` holds no record, and is refused as any other kind would be.
+// DecodeText for a text that is to be one record. A member's `null` leaves its field as it was,
+// but a whole text of `null` holds no record: the record's codec reads the root and refuses it.
 template <Record R>
 Result<void> DecodeRecordText(std::string_view text, R& out) {
-  constexpr std::string_view kBlank = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first != std::string_view::npos && text.substr(first, 4) == "null" &&
-      text.find_first_not_of(kBlank, first + 4) == std::string_view::npos) {
-    return MakeError("json: cannot decode: " + detail::KindMismatch("an object", Value()));
-  }
-  return DecodeText(text, out);
+  return detail::DecodeTextWith(
+      text, [&](const auto& root, DecodeState& state) { Codec<R>::ReadAt(root, out, state); });
 }
 
 }  // namespace platform::json

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/os/path_error.h"
+#include "platform/text/size.h"
 
 namespace platform::os {
 namespace {
@@ -58,14 +59,8 @@ bool IsDevNull(const struct stat& st) {
   return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
 }
 
-std::string SizeText(std::size_t bytes) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-  return std::to_string(bytes) + " bytes";
-}
-
 Error TooLarge(const std::string& path, std::size_t max_size) {
-  return MakeError("read " + path + ": file is larger than " + SizeText(max_size),
+  return MakeError("read " + path + ": file is larger than " + text::SizeText(max_size),
                    ErrorKind::kLimit);
 }
 

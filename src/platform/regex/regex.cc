@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/unicode/utf8.h"
+
 namespace platform::regex {
 
 Regex::Regex(std::string_view pattern, Encoding encoding) {
@@ -23,6 +25,7 @@ bool Regex::Search(std::string_view text) const {
 
 void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from) const {
   if (!re_->ok() || from > text.size()) return;
+  const bool utf8 = re_->options().encoding() == RE2::Options::EncodingUTF8;
   // Every match and what replaces it first, then the result in one allocation of its size: a
   // text of hundreds of megabytes is never held more than twice.
   struct Edit {
@@ -41,8 +44,12 @@ void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t 
     if (!re_->Match(input, at, text.size(), RE2::UNANCHORED, match, groups)) break;
     Edit edit{static_cast<std::size_t>(match[0].data() - text.data()), 0, {}};
     edit.end = edit.start + match[0].size();
-    // An empty match would be found again where it stands; right after a match it is none.
-    at = edit.end > edit.start ? edit.end : edit.end + 1;
+    // An empty match would be found again where it stands: the search goes on one character
+    // past it, never into the middle of a UTF-8 one. Right after a match an empty one is none.
+    at = edit.end;
+    if (edit.end == edit.start) {
+      at += utf8 && at < text.size() ? unicode::DecodeAt(text, at).length : 1;
+    }
     if (edit.end == edit.start && !edits.empty() && edits.back().end == edit.start) continue;
     if (!re_->Rewrite(&edit.with, pattern, match, groups)) return;
     size += edit.with.size();

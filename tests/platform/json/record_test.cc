@@ -420,11 +420,19 @@ TEST(JsonRecord, RefusesWhatIsNoObjectOrNoJson) {
     EXPECT_TRUE(r.error().message.starts_with(c.want_error)) << r.error().message;
     EXPECT_EQ(t.Note, "n");
   }
-  // A whole document of null is no error and changes nothing.
+  // A whole document of null is no error and changes nothing, but it is no record; so too when
+  // the text is read from a parsed Value (a byte order mark keeps it from being read in place).
   Toy t;
   t.Note = "n";
   EXPECT_TRUE(DecodeText("null", t));
   EXPECT_EQ(t.Note, "n");
+  for (const char* in : {" null\n", "\xEF\xBB\xBFnull"}) {
+    SCOPED_TRACE(in);
+    Result<void> r = DecodeRecordText(in, t);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, "json: cannot decode: expected an object, got null");
+    EXPECT_EQ(t.Note, "n");
+  }
 }
 
 // Generic code outside this layer (validation) reads the same table.

@@ -52,6 +52,7 @@ TEST(Regex, ReplaceAllRewritesEveryMatch) {
        "secret=X", "a=1&secret=X&b=2"},
       {"groups rewritten", "(\\w+)=(\\d+)", Encoding::kUtf8, "a=1, b=22", "\\2:\\1", "1:a, 22:b"},
       {"empty matches, none right after a match", "x*", Encoding::kUtf8, "xab", "-", "-a-b-"},
+      {"empty matches step over a whole UTF-8 character", "x*", Encoding::kUtf8, "é", "-", "-é-"},
       {"no match leaves the text", "z+", Encoding::kUtf8, "abc", "-", "abc"},
       {"matches before the offset stay", "a", Encoding::kUtf8, "aaaa", "-", "aa--", 2},
       {"a line start at the offset is one after a line feed", "(?m)^a", Encoding::kUtf8, "aa\naa",
