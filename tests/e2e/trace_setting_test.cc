@@ -1,6 +1,8 @@
 // Where a run's trace goes: the trace variables first, the host's setting when they are empty;
 // only into what is the user's own; and with the secrets it carries hidden.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -172,24 +174,107 @@ TEST(TraceSetting, ATargetTakesTheTraceOnlyWhenItIsTheUsersOwn) {
        nullptr, Target::kStandardError},
       {"standard error, a pipe, by its descriptor",
        [](const fs::path&) { return std::string("/dev/fd/2"); }, nullptr, Target::kStandardError},
+      {"standard error by the process's own descriptor",
+       [](const fs::path&) { return std::string("/proc/self/fd/2"); }, nullptr,
+       Target::kStandardError},
+      {"a file in a private folder",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "private");
+         fs::permissions(dir / "private", fs::perms(0700));
+         return (dir / "private/trace.log").string();
+       },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) { EXPECT_EQ(support::Mode(dir / "private/trace.log"), 0600u); }},
+      {"a path relative to the working folder, up and down",
+       [](const fs::path& dir) {
+         return fs::relative(dir / "trace.log", fs::current_path()).string();
+       },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) { EXPECT_TRUE(fs::exists(dir / "trace.log")); }},
+      {"\"..\" after a link is the parent of where the link leads",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "a/b");
+         fs::create_directory_symlink("a/b", dir / "link");
+         return (dir / "link/../trace.log").string();
+       },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) {
+         EXPECT_TRUE(fs::exists(dir / "a/trace.log"));
+         EXPECT_FALSE(fs::exists(dir / "trace.log"));
+       }},
+      {"a loop of the user's links",
+       [](const fs::path& dir) {
+         fs::create_symlink("two", dir / "one");
+         fs::create_symlink("one", dir / "two");
+         return (dir / "one").string();
+       },
+       "too many levels of symbolic links", Target::kStandardError},
+      {"a second name of a file of the user's, given in another folder",
+       [](const fs::path& dir) {
+         support::WriteFile(dir / "mine.log", "old\n");
+         fs::create_directory(dir / "shared");
+         fs::create_hard_link(dir / "mine.log", dir / "shared/trace.log");
+         return (dir / "shared/trace.log").string();
+       },
+       "the file has more than one hard link", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
   };
   for (const Target& t : targets) RunWithTraceAt(t);
 }
 
-// Someone else's link, planted where the trace would go, and someone else's file are never
-// written to: the trace goes to standard error and both stay as they were.
+// The user's file "mine.log", and "planted", another user's link to it.
+void PlantLinkToTheUsersFile(const fs::path& dir) {
+  support::WriteFile(dir / "mine.log", "old\n");
+  fs::create_symlink(dir / "mine.log", dir / "planted");
+  EXPECT_EQ(lchown((dir / "planted").c_str(), support::kNobody, support::kNobody), 0);
+}
+
+// A folder "shared" that anyone may write to, as /tmp, where another user has put the link
+// "logs" to the user's folder "mine".
+void PlantLogsInSharedFolder(const fs::path& dir) {
+  fs::create_directory(dir / "mine");
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", fs::perms(01777));
+  fs::create_directory_symlink("../mine", dir / "shared/logs");
+  EXPECT_EQ(lchown((dir / "shared/logs").c_str(), support::kNobody, support::kNobody), 0);
+}
+
+// Someone else's link, planted where the trace would go or on the way to it, and someone else's
+// file are never written to: the trace goes to standard error and what they lead to stays as it
+// was.
 TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
   if (geteuid() != 0) GTEST_SKIP() << "making a file of another user takes root";
   const Target targets[] = {
       {"a link of another user's to a file of the user's",
        [](const fs::path& dir) {
-         support::WriteFile(dir / "mine.log", "old\n");
-         fs::create_symlink(dir / "mine.log", dir / "planted");
-         EXPECT_EQ(lchown((dir / "planted").c_str(), support::kNobody, support::kNobody), 0);
+         PlantLinkToTheUsersFile(dir);
          return (dir / "planted").string();
        },
        "the symbolic link belongs to another user", Target::kStandardError,
        [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
+      {"a link of the user's to a link of another user's",
+       [](const fs::path& dir) {
+         PlantLinkToTheUsersFile(dir);
+         fs::create_symlink("planted", dir / "link");
+         return (dir / "link").string();
+       },
+       "the symbolic link belongs to another user", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
+      {"a folder on the way that is another user's link, to a file of the user's",
+       [](const fs::path& dir) {
+         PlantLogsInSharedFolder(dir);
+         support::WriteFile(dir / "mine/trace.log", "old\n");
+         return (dir / "shared/logs/trace.log").string();
+       },
+       "the symbolic link belongs to another user", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine/trace.log"), "old\n"); }},
+      {"a folder on the way that is another user's link, to a folder of the user's",
+       [](const fs::path& dir) {
+         PlantLogsInSharedFolder(dir);
+         return (dir / "shared/logs/trace.log").string();
+       },
+       "the symbolic link belongs to another user", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_FALSE(fs::exists(dir / "mine/trace.log")); }},
       {"a file of another user's",
        [](const fs::path& dir) {
          support::WriteFile(dir / "theirs.log", "old\n");
@@ -204,6 +289,41 @@ TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
        }},
   };
   for (const Target& t : targets) RunWithTraceAt(t);
+}
+
+// In a terminal, standard error is the terminal under each of its names, to which links of
+// root's and of the system's own lead: each takes the trace.
+TEST(TraceSetting, StandardErrorThatIsATerminalTakesTheTraceUnderEachOfItsNames) {
+  for (const char* name : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
+    SCOPED_TRACE(name);
+    support::FakeServer api;
+    api.On("GET", "/v1/regions")
+        .Reply(200, R"({"regions":[{"name":"region-a","endpoint":"https://a","status":"up"}]})");
+    e2e::ApiHome home(api);
+    home.env["NIMBREL_TRACE"] = name;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string device = ptsname(terminal);
+    // Held open here too, so that what the run wrote stays readable after it ends.
+    const int held = open(device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    // The shell only puts the terminal in place of standard error.
+    const auto r = support::Run(
+        {.args = {"-c", R"(exec "$0" regions 2>"$1")", VELMORA_BINARY, device}, .env = home.env},
+        "/bin/sh");
+    ASSERT_EQ(fcntl(terminal, F_SETFL, O_NONBLOCK), 0);
+    std::string screen;
+    char chunk[4096];
+    for (ssize_t n; (n = read(terminal, chunk, sizeof chunk)) > 0;) screen.append(chunk, n);
+    close(held);
+    close(terminal);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("region-a"), std::string::npos);
+    EXPECT_EQ(screen.find("An error occurred"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("REQUEST: ["), std::string::npos) << screen;
+  }
 }
 
 // Tokens in an answer that a pretty printer wrote, blanks or a line break before the colon, and
