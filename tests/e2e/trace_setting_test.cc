@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "e2e/api_home.h"
 #include "support/run.h"
@@ -229,6 +230,42 @@ TEST(TraceSetting, SecretsInPrettyPrintedAnswersAndCookiesAreHidden) {
         std::string("\"refresh_token\":\"") + kHidden}) {
     EXPECT_NE(r.err.find(hidden), std::string::npos) << hidden << " not in\n" << r.err;
   }
+}
+
+// Hiding the secrets of a large answer holds the text being built and nothing per match: an
+// answer that is all secrets, traced to a file, costs the run a few times its size and no more.
+TEST(TraceSetting, HidingTheSecretsOfALargeAnswerCostsNoMemoryPerSecret) {
+  constexpr std::string_view kSecret = "token=&";
+  constexpr std::size_t kCount = (std::size_t{32} << 20) / kSecret.size();
+  std::string body;
+  body.reserve(kCount * kSecret.size());
+  for (std::size_t i = 0; i < kCount; ++i) body += kSecret;
+  support::FakeServer api;
+  api.On("GET", "/v1/regions").Reply(200, body);
+  body = std::string();
+  e2e::ApiHome home(api);
+  const auto untraced = home.Run({"regions"});
+  home.env["NIMBREL_TRACE"] = (home.path() / "trace.log").string();
+  const auto traced = home.Run({"regions"});
+  EXPECT_EQ(traced.exit_code, untraced.exit_code);
+  EXPECT_EQ(traced.out, untraced.out);
+
+  const std::string trace = support::ReadFile(home.path() / "trace.log");
+  const std::string hidden = std::string("token=") + kHidden + "&";
+  std::size_t found = 0;
+  for (std::size_t at = trace.find(hidden); at != std::string::npos;
+       at = trace.find(hidden, at + hidden.size())) {
+    ++found;
+  }
+  EXPECT_EQ(found, kCount);
+  EXPECT_EQ(trace.find(kSecret), std::string::npos);
+
+  const long body_kib = static_cast<long>(kCount * kSecret.size()) >> 10;
+  RecordProperty("untraced_peak_kib", std::to_string(untraced.peak_kib));
+  RecordProperty("traced_peak_kib", std::to_string(traced.peak_kib));
+  // Beyond the untraced run: the trace line made of the answer and that line with its secrets
+  // hidden, four times as long.
+  EXPECT_LE(traced.peak_kib, untraced.peak_kib + 6 * body_kib);
 }
 
 }  // namespace
