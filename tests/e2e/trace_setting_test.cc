@@ -207,27 +207,29 @@ TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
   for (const Target& t : targets) RunWithTraceAt(t);
 }
 
-// Tokens in an answer that a pretty printer wrote, blanks or a line break before the colon, and
-// cookies both ways, never reach the trace.
+// Tokens in an answer that a pretty printer wrote, blanks or a line break before the colon,
+// values holding commas and escaped quotes, and cookies both ways, never reach the trace.
 TEST(TraceSetting, SecretsInPrettyPrintedAnswersAndCookiesAreHidden) {
   support::FakeServer api;
   api.On("GET", "/v1/regions")
       .Reply(200,
              "{\n  \"regions\" : [ {\"name\" : \"region-a\", \"status\" : \"available\"} ],\n"
              "  \"access_token\" : \"secret-access\",\n  \"refresh_token\"\n    : "
-             "\"secret-refresh\"\n}",
+             "\"ab,secret-refresh\",\n  \"password\": \"p\\\"s,secret-password\"\n}",
              {{"Set-Cookie", "session=secret-cookie; HttpOnly"}});
   e2e::ApiHome home(api);
   home.env["NIMBREL_TRACE"] = "true";
   auto r = home.Run({"regions"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("region-a"), std::string::npos);
-  for (const char* secret : {"secret-access", "secret-refresh", "secret-cookie"}) {
+  for (const char* secret :
+       {"secret-access", "secret-refresh", "secret-password", "secret-cookie"}) {
     EXPECT_EQ(r.err.find(secret), std::string::npos) << secret << " in\n" << r.err;
   }
   for (const std::string& hidden :
        {std::string("Set-Cookie: ") + kHidden, std::string("\"access_token\":\"") + kHidden,
-        std::string("\"refresh_token\":\"") + kHidden}) {
+        std::string("\"refresh_token\":\"") + kHidden,
+        std::string("\"password\":\"") + kHidden + "\"\n}"}) {
     EXPECT_NE(r.err.find(hidden), std::string::npos) << hidden << " not in\n" << r.err;
   }
 }
