@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "e2e/api_home.h"
 #include "support/run.h"
@@ -326,29 +327,67 @@ TEST(TraceSetting, StandardErrorThatIsATerminalTakesTheTraceUnderEachOfItsNames)
   }
 }
 
-// Tokens in an answer that a pretty printer wrote, blanks or a line break before the colon, and
-// cookies both ways, never reach the trace.
+// Tokens in an answer that a pretty printer wrote, blanks or a line break before the colon,
+// values holding commas and escaped quotes, and cookies both ways, never reach the trace.
 TEST(TraceSetting, SecretsInPrettyPrintedAnswersAndCookiesAreHidden) {
   support::FakeServer api;
   api.On("GET", "/v1/regions")
       .Reply(200,
              "{\n  \"regions\" : [ {\"name\" : \"region-a\", \"status\" : \"available\"} ],\n"
              "  \"access_token\" : \"secret-access\",\n  \"refresh_token\"\n    : "
-             "\"secret-refresh\"\n}",
+             "\"ab,secret-refresh\",\n  \"password\": \"p\\\"s,secret-password\"\n}",
              {{"Set-Cookie", "session=secret-cookie; HttpOnly"}});
   e2e::ApiHome home(api);
   home.env["NIMBREL_TRACE"] = "true";
   auto r = home.Run({"regions"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("region-a"), std::string::npos);
-  for (const char* secret : {"secret-access", "secret-refresh", "secret-cookie"}) {
+  for (const char* secret :
+       {"secret-access", "secret-refresh", "secret-password", "secret-cookie"}) {
     EXPECT_EQ(r.err.find(secret), std::string::npos) << secret << " in\n" << r.err;
   }
   for (const std::string& hidden :
        {std::string("Set-Cookie: ") + kHidden, std::string("\"access_token\":\"") + kHidden,
-        std::string("\"refresh_token\":\"") + kHidden}) {
+        std::string("\"refresh_token\":\"") + kHidden,
+        std::string("\"password\":\"") + kHidden + "\"\n}"}) {
     EXPECT_NE(r.err.find(hidden), std::string::npos) << hidden << " not in\n" << r.err;
   }
+}
+
+// Hiding the secrets of a large answer holds the text being built and nothing per match: an
+// answer that is all secrets, traced to a file, costs the run a few times its size and no more.
+TEST(TraceSetting, HidingTheSecretsOfALargeAnswerCostsNoMemoryPerSecret) {
+  constexpr std::string_view kSecret = "token=&";
+  constexpr std::size_t kCount = (std::size_t{32} << 20) / kSecret.size();
+  std::string body;
+  body.reserve(kCount * kSecret.size());
+  for (std::size_t i = 0; i < kCount; ++i) body += kSecret;
+  support::FakeServer api;
+  api.On("GET", "/v1/regions").Reply(200, body);
+  body = std::string();
+  e2e::ApiHome home(api);
+  const auto untraced = home.Run({"regions"});
+  home.env["NIMBREL_TRACE"] = (home.path() / "trace.log").string();
+  const auto traced = home.Run({"regions"});
+  EXPECT_EQ(traced.exit_code, untraced.exit_code);
+  EXPECT_EQ(traced.out, untraced.out);
+
+  const std::string trace = support::ReadFile(home.path() / "trace.log");
+  const std::string hidden = std::string("token=") + kHidden + "&";
+  std::size_t found = 0;
+  for (std::size_t at = trace.find(hidden); at != std::string::npos;
+       at = trace.find(hidden, at + hidden.size())) {
+    ++found;
+  }
+  EXPECT_EQ(found, kCount);
+  EXPECT_EQ(trace.find(kSecret), std::string::npos);
+
+  const long body_kib = static_cast<long>(kCount * kSecret.size()) >> 10;
+  RecordProperty("untraced_peak_kib", std::to_string(untraced.peak_kib));
+  RecordProperty("traced_peak_kib", std::to_string(traced.peak_kib));
+  // Beyond the untraced run: the trace line made of the answer and that line with its secrets
+  // hidden, four times as long.
+  EXPECT_LE(traced.peak_kib, untraced.peak_kib + 6 * body_kib);
 }
 
 }  // namespace
