@@ -1,6 +1,8 @@
 // Where a run's trace goes: the trace variables first, the host's setting when they are empty;
 // only into what is the user's own; and with the secrets it carries hidden.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "e2e/api_home.h"
 #include "support/run.h"
@@ -172,24 +175,107 @@ TEST(TraceSetting, ATargetTakesTheTraceOnlyWhenItIsTheUsersOwn) {
        nullptr, Target::kStandardError},
       {"standard error, a pipe, by its descriptor",
        [](const fs::path&) { return std::string("/dev/fd/2"); }, nullptr, Target::kStandardError},
+      {"standard error by the process's own descriptor",
+       [](const fs::path&) { return std::string("/proc/self/fd/2"); }, nullptr,
+       Target::kStandardError},
+      {"a file in a private folder",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "private");
+         fs::permissions(dir / "private", fs::perms(0700));
+         return (dir / "private/trace.log").string();
+       },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) { EXPECT_EQ(support::Mode(dir / "private/trace.log"), 0600u); }},
+      {"a path relative to the working folder, up and down",
+       [](const fs::path& dir) {
+         return fs::relative(dir / "trace.log", fs::current_path()).string();
+       },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) { EXPECT_TRUE(fs::exists(dir / "trace.log")); }},
+      {"\"..\" after a link is the parent of where the link leads",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "a/b");
+         fs::create_directory_symlink("a/b", dir / "link");
+         return (dir / "link/../trace.log").string();
+       },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) {
+         EXPECT_TRUE(fs::exists(dir / "a/trace.log"));
+         EXPECT_FALSE(fs::exists(dir / "trace.log"));
+       }},
+      {"a loop of the user's links",
+       [](const fs::path& dir) {
+         fs::create_symlink("two", dir / "one");
+         fs::create_symlink("one", dir / "two");
+         return (dir / "one").string();
+       },
+       "too many levels of symbolic links", Target::kStandardError},
+      {"a second name of a file of the user's, given in another folder",
+       [](const fs::path& dir) {
+         support::WriteFile(dir / "mine.log", "old\n");
+         fs::create_directory(dir / "shared");
+         fs::create_hard_link(dir / "mine.log", dir / "shared/trace.log");
+         return (dir / "shared/trace.log").string();
+       },
+       "the file has more than one hard link", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
   };
   for (const Target& t : targets) RunWithTraceAt(t);
 }
 
-// Someone else's link, planted where the trace would go, and someone else's file are never
-// written to: the trace goes to standard error and both stay as they were.
+// The user's file "mine.log", and "planted", another user's link to it.
+void PlantLinkToTheUsersFile(const fs::path& dir) {
+  support::WriteFile(dir / "mine.log", "old\n");
+  fs::create_symlink(dir / "mine.log", dir / "planted");
+  EXPECT_EQ(lchown((dir / "planted").c_str(), support::kNobody, support::kNobody), 0);
+}
+
+// A folder "shared" that anyone may write to, as /tmp, where another user has put the link
+// "logs" to the user's folder "mine".
+void PlantLogsInSharedFolder(const fs::path& dir) {
+  fs::create_directory(dir / "mine");
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", fs::perms(01777));
+  fs::create_directory_symlink("../mine", dir / "shared/logs");
+  EXPECT_EQ(lchown((dir / "shared/logs").c_str(), support::kNobody, support::kNobody), 0);
+}
+
+// Someone else's link, planted where the trace would go or on the way to it, and someone else's
+// file are never written to: the trace goes to standard error and what they lead to stays as it
+// was.
 TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
   if (geteuid() != 0) GTEST_SKIP() << "making a file of another user takes root";
   const Target targets[] = {
       {"a link of another user's to a file of the user's",
        [](const fs::path& dir) {
-         support::WriteFile(dir / "mine.log", "old\n");
-         fs::create_symlink(dir / "mine.log", dir / "planted");
-         EXPECT_EQ(lchown((dir / "planted").c_str(), support::kNobody, support::kNobody), 0);
+         PlantLinkToTheUsersFile(dir);
          return (dir / "planted").string();
        },
        "the symbolic link belongs to another user", Target::kStandardError,
        [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
+      {"a link of the user's to a link of another user's",
+       [](const fs::path& dir) {
+         PlantLinkToTheUsersFile(dir);
+         fs::create_symlink("planted", dir / "link");
+         return (dir / "link").string();
+       },
+       "the symbolic link belongs to another user", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
+      {"a folder on the way that is another user's link, to a file of the user's",
+       [](const fs::path& dir) {
+         PlantLogsInSharedFolder(dir);
+         support::WriteFile(dir / "mine/trace.log", "old\n");
+         return (dir / "shared/logs/trace.log").string();
+       },
+       "the symbolic link belongs to another user", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine/trace.log"), "old\n"); }},
+      {"a folder on the way that is another user's link, to a folder of the user's",
+       [](const fs::path& dir) {
+         PlantLogsInSharedFolder(dir);
+         return (dir / "shared/logs/trace.log").string();
+       },
+       "the symbolic link belongs to another user", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_FALSE(fs::exists(dir / "mine/trace.log")); }},
       {"a file of another user's",
        [](const fs::path& dir) {
          support::WriteFile(dir / "theirs.log", "old\n");
@@ -206,29 +292,102 @@ TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
   for (const Target& t : targets) RunWithTraceAt(t);
 }
 
-// Tokens in an answer that a pretty printer wrote, blanks or a line break before the colon, and
-// cookies both ways, never reach the trace.
+// In a terminal, standard error is the terminal under each of its names, to which links of
+// root's and of the system's own lead: each takes the trace.
+TEST(TraceSetting, StandardErrorThatIsATerminalTakesTheTraceUnderEachOfItsNames) {
+  for (const char* name : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
+    SCOPED_TRACE(name);
+    support::FakeServer api;
+    api.On("GET", "/v1/regions")
+        .Reply(200, R"({"regions":[{"name":"region-a","endpoint":"https://a","status":"up"}]})");
+    e2e::ApiHome home(api);
+    home.env["NIMBREL_TRACE"] = name;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string device = ptsname(terminal);
+    // Held open here too, so that what the run wrote stays readable after it ends.
+    const int held = open(device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    // The shell only puts the terminal in place of standard error.
+    const auto r = support::Run(
+        {.args = {"-c", R"(exec "$0" regions 2>"$1")", VELMORA_BINARY, device}, .env = home.env},
+        "/bin/sh");
+    ASSERT_EQ(fcntl(terminal, F_SETFL, O_NONBLOCK), 0);
+    std::string screen;
+    char chunk[4096];
+    for (ssize_t n; (n = read(terminal, chunk, sizeof chunk)) > 0;) screen.append(chunk, n);
+    close(held);
+    close(terminal);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("region-a"), std::string::npos);
+    EXPECT_EQ(screen.find("An error occurred"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("REQUEST: ["), std::string::npos) << screen;
+  }
+}
+
+// Tokens in an answer that a pretty printer wrote, blanks or a line break before the colon,
+// values holding commas and escaped quotes, and cookies both ways, never reach the trace.
 TEST(TraceSetting, SecretsInPrettyPrintedAnswersAndCookiesAreHidden) {
   support::FakeServer api;
   api.On("GET", "/v1/regions")
       .Reply(200,
              "{\n  \"regions\" : [ {\"name\" : \"region-a\", \"status\" : \"available\"} ],\n"
              "  \"access_token\" : \"secret-access\",\n  \"refresh_token\"\n    : "
-             "\"secret-refresh\"\n}",
+             "\"ab,secret-refresh\",\n  \"password\": \"p\\\"s,secret-password\"\n}",
              {{"Set-Cookie", "session=secret-cookie; HttpOnly"}});
   e2e::ApiHome home(api);
   home.env["NIMBREL_TRACE"] = "true";
   auto r = home.Run({"regions"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("region-a"), std::string::npos);
-  for (const char* secret : {"secret-access", "secret-refresh", "secret-cookie"}) {
+  for (const char* secret :
+       {"secret-access", "secret-refresh", "secret-password", "secret-cookie"}) {
     EXPECT_EQ(r.err.find(secret), std::string::npos) << secret << " in\n" << r.err;
   }
   for (const std::string& hidden :
        {std::string("Set-Cookie: ") + kHidden, std::string("\"access_token\":\"") + kHidden,
-        std::string("\"refresh_token\":\"") + kHidden}) {
+        std::string("\"refresh_token\":\"") + kHidden,
+        std::string("\"password\":\"") + kHidden + "\"\n}"}) {
     EXPECT_NE(r.err.find(hidden), std::string::npos) << hidden << " not in\n" << r.err;
   }
+}
+
+// Hiding the secrets of a large answer holds the text being built and nothing per match: an
+// answer that is all secrets, traced to a file, costs the run a few times its size and no more.
+TEST(TraceSetting, HidingTheSecretsOfALargeAnswerCostsNoMemoryPerSecret) {
+  constexpr std::string_view kSecret = "token=&";
+  constexpr std::size_t kCount = (std::size_t{32} << 20) / kSecret.size();
+  std::string body;
+  body.reserve(kCount * kSecret.size());
+  for (std::size_t i = 0; i < kCount; ++i) body += kSecret;
+  support::FakeServer api;
+  api.On("GET", "/v1/regions").Reply(200, body);
+  body = std::string();
+  e2e::ApiHome home(api);
+  const auto untraced = home.Run({"regions"});
+  home.env["NIMBREL_TRACE"] = (home.path() / "trace.log").string();
+  const auto traced = home.Run({"regions"});
+  EXPECT_EQ(traced.exit_code, untraced.exit_code);
+  EXPECT_EQ(traced.out, untraced.out);
+
+  const std::string trace = support::ReadFile(home.path() / "trace.log");
+  const std::string hidden = std::string("token=") + kHidden + "&";
+  std::size_t found = 0;
+  for (std::size_t at = trace.find(hidden); at != std::string::npos;
+       at = trace.find(hidden, at + hidden.size())) {
+    ++found;
+  }
+  EXPECT_EQ(found, kCount);
+  EXPECT_EQ(trace.find(kSecret), std::string::npos);
+
+  const long body_kib = static_cast<long>(kCount * kSecret.size()) >> 10;
+  RecordProperty("untraced_peak_kib", std::to_string(untraced.peak_kib));
+  RecordProperty("traced_peak_kib", std::to_string(traced.peak_kib));
+  // Beyond the untraced run: the trace line made of the answer and that line with its secrets
+  // hidden, four times as long.
+  EXPECT_LE(traced.peak_kib, untraced.peak_kib + 6 * body_kib);
 }
 
 }  // namespace

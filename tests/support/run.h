@@ -13,6 +13,7 @@ struct RunResult {
   std::string err;
   int exit_code = -1;  // 128 plus the signal's number when a signal ended the child
   int signal = 0;      // the signal that ended the child; 0 when it exited
+  long peak_kib = 0;   // the child's peak resident memory, in KiB
 };
 
 struct RunOptions {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/os/descriptor.h"
+#include "platform/os/links.h"
 #include "platform/os/path_error.h"
 #include "platform/text/size.h"
 
@@ -33,26 +35,6 @@ bool Lock(int fd, int operation, std::chrono::milliseconds wait = kLockWait) {
   }
   return true;
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, giving close's errno (0 when it succeeded).
-  int Close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 bool IsDevNull(const struct stat& st) {
   struct stat null;
@@ -212,23 +194,6 @@ Result<void> MakeDirectories(const std::string& dir, unsigned mode) {
     return PathError("mkdir", dir, err);
   }
   return {};
-}
-
-Result<std::string> ResolveLinks(const std::string& path) {
-  // As many as the system follows itself.
-  constexpr int kMaxHops = 40;
-  std::string current = path;
-  for (int hops = 0; hops <= kMaxHops; ++hops) {
-    struct stat st;
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n < 0) return current;
-    target.resize(static_cast<size_t>(n));
-    current = (!target.empty() && target[0] == '/') ? target : DirName(current) + "/" + target;
-  }
-  // Replacing the last link would break the loop and lose what the chain stood for.
-  return PathError("open", path, ELOOP);
 }
 
 Result<bool> ReplaceFile(const std::string& path, std::string_view content) {

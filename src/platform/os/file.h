@@ -35,11 +35,6 @@ std::string DirName(const std::string& path);
 // Makes `dir` and its missing parents with `mode`; folders that exist are left as they are.
 Result<void> MakeDirectories(const std::string& dir, unsigned mode = 0700);
 
-// Where the chain of symlinks that starts at `path` ends: `path` itself when it is no link, and
-// a missing target as named. A chain that loops or goes on too long is an error of kind
-// kNotRegular ("too many levels of symbolic links").
-Result<std::string> ResolveLinks(const std::string& path);
-
 // Replaces the file at the end of `path`'s links by a temporary file in its folder renamed over
 // it, so that no reader sees a partial file and a crash leaves the old one whole. A new file gets
 // mode 0600; an existing one keeps its mode and owner. Gives false, having written nothing, when

@@ -3,7 +3,6 @@
 #include <re2/re2.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/unicode/utf8.h"
 
@@ -26,46 +25,44 @@ bool Regex::Search(std::string_view text) const {
 void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from) const {
   if (!re_->ok() || from > text.size()) return;
   const bool utf8 = re_->options().encoding() == RE2::Options::EncodingUTF8;
-  // Every match and what replaces it first, then the result in one allocation of its size: a
-  // text of hundreds of megabytes is never held more than twice.
-  struct Edit {
-    std::size_t start;
-    std::size_t end;
-    std::string with;
-  };
-  std::vector<Edit> edits;
   const re2::StringPiece input(text.data(), text.size());
   const re2::StringPiece pattern(rewrite.data(), rewrite.size());
   constexpr int kGroups = 10;  // the whole match and \1 ... \9
   const int groups = std::min(kGroups, 1 + re_->NumberOfCapturingGroups());
   re2::StringPiece match[kGroups];
-  std::size_t size = text.size();
+  // The result is built as the matches are found, and nothing is kept per match: a text of
+  // hundreds of megabytes with a match every few bytes costs the result and no more. The room
+  // the caller had left past the text stays, so that adding to the result costs no copy of it.
+  const std::size_t room = text.capacity() - text.size();
+  std::string out;
+  std::string with;
+  std::size_t done = 0;  // the text before it is in `out`
+  const auto append = [&](std::string_view piece) {
+    if (out.size() + piece.size() + room > out.capacity()) {
+      out.reserve(std::max(2 * out.capacity(), out.size() + piece.size() + room));
+    }
+    out += piece;
+  };
+  std::size_t last = std::string::npos;  // where the last match replaced ends
   for (std::size_t at = from; at <= text.size();) {
     if (!re_->Match(input, at, text.size(), RE2::UNANCHORED, match, groups)) break;
-    Edit edit{static_cast<std::size_t>(match[0].data() - text.data()), 0, {}};
-    edit.end = edit.start + match[0].size();
+    const std::size_t start = static_cast<std::size_t>(match[0].data() - text.data());
+    const std::size_t stop = start + match[0].size();
     // An empty match would be found again where it stands: the search goes on one character
     // past it, never into the middle of a UTF-8 one. Right after a match an empty one is none.
-    at = edit.end;
-    if (edit.end == edit.start) {
-      at += utf8 && at < text.size() ? unicode::DecodeAt(text, at).length : 1;
-    }
-    if (edit.end == edit.start && !edits.empty() && edits.back().end == edit.start) continue;
-    if (!re_->Rewrite(&edit.with, pattern, match, groups)) return;
-    size += edit.with.size();
-    size -= edit.end - edit.start;
-    edits.push_back(std::move(edit));
+    at = stop;
+    if (stop == start) at += utf8 && at < text.size() ? unicode::DecodeAt(text, at).length : 1;
+    if (stop == start && last == start) continue;
+    with.clear();
+    if (!re_->Rewrite(&with, pattern, match, groups)) return;
+    if (last == std::string::npos) out.reserve(text.size() + room);
+    last = stop;
+    append(std::string_view(text).substr(done, start - done));
+    append(with);
+    done = stop;
   }
-  if (edits.empty()) return;
-  std::string out;
-  out.reserve(size + (text.capacity() - text.size()));  // the room the caller had left stays
-  std::size_t done = 0;
-  for (const Edit& edit : edits) {
-    out.append(text, done, edit.start - done);
-    out += edit.with;
-    done = edit.end;
-  }
-  out.append(text, done);
+  if (last == std::string::npos) return;
+  append(std::string_view(text).substr(done));
   text.swap(out);
 }
 

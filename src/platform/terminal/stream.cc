@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/os/file.h"
+#include "platform/os/links.h"
 #include "platform/os/path_error.h"
 
 namespace platform::terminal {
@@ -51,12 +52,14 @@ int OwnStream(const struct stat& st) {
   return -1;
 }
 
-// What a log may be appended to once it is open: a regular file of ours, or a device such as
-// /dev/null or a terminal. A FIFO, a socket or a folder is refused.
+// What a log may be appended to once it is open: a regular file of ours with no other name, or
+// a device such as /dev/null or a terminal. A FIFO, a socket or a folder is refused.
 std::optional<Error> Unfit(const std::string& path, const struct stat& st) {
   if (S_ISREG(st.st_mode)) {
-    if (st.st_uid == ::geteuid()) return std::nullopt;
-    return Refused(path, "the file belongs to another user");
+    if (st.st_uid != ::geteuid()) return Refused(path, "the file belongs to another user");
+    // The other name may be one that someone gave our file in a shared folder.
+    if (st.st_nlink > 1) return Refused(path, "the file has more than one hard link");
+    return std::nullopt;
   }
   if (S_ISCHR(st.st_mode)) return std::nullopt;
   if (S_ISDIR(st.st_mode)) return os::PathError("open", path, EISDIR);
@@ -66,18 +69,17 @@ std::optional<Error> Unfit(const std::string& path, const struct stat& st) {
 }  // namespace
 
 Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
+  // Someone else's link, in a shared folder say, would send the log where they chose.
+  Result<os::PathEnd> end = os::WalkPath(path, [&](const struct stat& link) {
+    if (link.st_uid == ::geteuid() || link.st_uid == 0) return std::optional<Error>();
+    return std::optional<Error>(Refused(path, "the symbolic link belongs to another user"));
+  });
+  if (!end) return end.error();
+  const int folder = end->folder.get();
+  const char* name = end->name.c_str();
   struct stat st;
-  bool named = ::lstat(path.c_str(), &st) == 0;
+  const bool named = ::fstatat(folder, name, &st, end->system_link ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
   if (!named && errno != ENOENT) return os::PathError("open", path, errno);
-  const bool link = named && S_ISLNK(st.st_mode);
-  if (link) {
-    // Someone else's link, in a shared folder say, would send the log where they chose.
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-      return Refused(path, "the symbolic link belongs to another user");
-    }
-    named = ::stat(path.c_str(), &st) == 0;
-    if (!named && errno != ENOENT) return os::PathError("open", path, errno);
-  }
   if (named) {
     if (const int stream = OwnStream(st); stream >= 0) {
       const int fd = ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
@@ -88,9 +90,9 @@ Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
   }
   // Not blocking: what stands at the path may have changed since it was looked at, and a FIFO
   // would wait for a reader. What was opened is judged again.
-  const int flags =
-      O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (link ? 0 : O_NOFOLLOW);
-  const int fd = ::open(path.c_str(), flags, 0600);
+  const int flags = O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (end->system_link ? 0 : O_NOFOLLOW);
+  const int fd = ::openat(folder, name, flags, 0600);
   if (fd < 0) return os::PathError("open", path, errno);
   auto file = std::make_unique<FileWriter>(fd);
   if (::fstat(file->Fd(), &st) != 0) return os::PathError("open", path, errno);

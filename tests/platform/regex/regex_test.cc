@@ -69,6 +69,21 @@ TEST(Regex, ReplaceAllRewritesEveryMatch) {
   }
 }
 
+// The result is a new text: the room the caller had reserved past the old one stays, so that
+// adding to it costs no copy of it.
+TEST(Regex, ReplaceAllKeepsTheRoomLeftPastTheText) {
+  const Regex pattern("b", Encoding::kLatin1);
+  for (const std::size_t room : {std::size_t{1}, std::size_t{1000}}) {
+    SCOPED_TRACE(room);
+    std::string text(100, 'b');
+    text.reserve(text.size() + room);
+    const std::size_t left = text.capacity() - text.size();
+    pattern.ReplaceAll(text, "ccc");
+    EXPECT_EQ(text, std::string(300, 'c'));
+    EXPECT_GE(text.capacity() - text.size(), left);
+  }
+}
+
 TEST(Regex, InvalidPatternMatchesNothingAndSaysWhy) {
   for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1}) {
     SCOPED_TRACE(encoding == Encoding::kUtf8 ? "utf-8" : "latin-1");

@@ -165,11 +165,14 @@ void Sanitize(std::string& text, std::size_t from) {
   static constexpr auto kBytes = platform::regex::Encoding::kLatin1;
   // Compiled only when a trace is written. Bytes, not UTF-8: an invalid byte next to a secret
   // must never make a pattern miss it. A JSON member may have white space on both sides of its
-  // colon, as pretty printers write it.
+  // colon, as pretty printers write it; its value is read as a JSON string, so that no comma or
+  // escaped quote in it ends what is hidden.
   struct Patterns {
     Regex header{R"re((?m)^(Authorization|X-Auth\S*|Cookie|Set-Cookie): .*)re", kBytes};
     Regex parameter{R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re", kBytes};
-    Regex member{R"re((?i)"([^"]*(password|token|apikey)[^"_]*)"\s*:\s*"[^\,]*")re", kBytes};
+    Regex member{
+        R"re((?i)"([^"]*(password|token|apikey)[^"_]*)"\s*:\s*"(?:[^"\\]|\\(?s:.))*")re",
+        kBytes};
   };
   static const Patterns kPatterns;
   kPatterns.header.ReplaceAll(text, R"(\1: [PRIVATE DATA HIDDEN])", from);

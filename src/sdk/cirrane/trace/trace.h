@@ -110,7 +110,7 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 
 // `text` with credentials hidden: the values of Authorization, X-Auth*, Cookie and Set-Cookie
 // header lines, of password, token, apikey and passcode parameters, and of JSON members named
-// after them (with or without white space around the colon).
+// after them (with or without white space around the colon), each string value whole.
 std::string Sanitize(std::string_view text);
 // The same in place, on the text from `from` on; what comes before it is left as it is. Holds no
 // second copy of the text unless something is hidden.

@@ -51,6 +51,12 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
        "\"Bearer\"\n}",
        "{\n  \"access_token\":\"" + Hidden("", "\",\n  \"refresh_token\":\"") +
            Hidden("", "\",\n  \"token_type\" : \"Bearer\"\n}")},
+      {"a json value is hidden whole, commas and escapes included",
+       R"({"refresh_token":"ab,cd","password":"p\"s,s\\\"w\u0022\n","user":"u"})",
+       R"({"refresh_token":")" + Hidden("", R"(","password":")") +
+           Hidden("", R"(","user":"u"})")},
+      {"a json value ends at its closing quote, an escaped backslash before it",
+       R"({"apikey":"k\\"} {"name":"n"})", R"({"apikey":")" + Hidden("", R"("} {"name":"n"})")},
       {"cookies both ways, by their names as sent",
        "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\ncookie: low\r\nX-Cookie: x\r\n",
        Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "cookie: low\r\nX-Cookie: x\r\n"},
