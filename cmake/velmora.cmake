@@ -15,7 +15,9 @@ function(velmora_library name dir)
   endif()
 endfunction()
 
-# velmora_tests(NAME DIR DEPS ...): one GoogleTest binary of every *_test.cc below DIR.
+# velmora_tests(NAME DIR DEPS ...): one GoogleTest binary of every *_test.cc below DIR. The test
+# sources are compiled without optimisation, which halves their share of the build: each runs
+# once, and the code they test, the fakes included, keeps the build's optimisation.
 function(velmora_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cc)
@@ -24,6 +26,7 @@ function(velmora_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmora_test_support GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

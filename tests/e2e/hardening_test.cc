@@ -53,9 +53,9 @@ TEST(Hardening, TheProgramHasCanariesCheckedCallsAndFullRelro) {
   EXPECT_TRUE(now) << "relocations are resolved lazily";
   EXPECT_NE(image.find(std::string_view("__stack_chk_fail\0", 17)), std::string::npos)
       << "no stack canaries";
-#ifdef __OPTIMIZE__
-  EXPECT_TRUE(ImportsCheckedCalls(image)) << "no checked buffer calls";
-#endif
+  if (VELMORA_BINARY_FORTIFIED) {
+    EXPECT_TRUE(ImportsCheckedCalls(image)) << "no checked buffer calls";
+  }
 }
 
 }  // namespace
