@@ -24,7 +24,9 @@ std::string NoRecord::Error() const {
     reason = reason.substr(0, end);
   }
   std::string status = std::to_string(StatusCode);
-  if (!reason.empty()) status += " " + platform::text::EscapeControls(reason, "") + (cut ? "..." : "");
+  if (!reason.empty()) {
+    status += " " + platform::text::EscapeControls(reason, "") + (cut ? "..." : "");
+  }
   std::string text = "The server answered " + status + " but sent no record.";
   if (Write) text += " The request may have taken effect, so look before you try it again.";
   return text;

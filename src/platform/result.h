@@ -35,8 +35,8 @@ struct Error {
   ErrorKind kind = ErrorKind::kGeneric;
   int exit_code = 1;
   // The HTTP answer behind an error that comes from one (kErrorResponse, kNoRecord and the token
-  // services' errors): its status code, and its raw body where callers read it further. For kPathValue,
-  // `body` is the value refused.
+  // services' errors): its status code, and its raw body where callers read it further. For
+  // kPathValue, `body` is the value refused.
   int status = 0;
   std::string body;
 };
