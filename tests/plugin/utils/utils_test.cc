@@ -183,6 +183,7 @@ TEST(GetZUEndpoint, TheOverrideElseTheRegionalHost) {
   }
 
   // A name that is no host label is refused where it would become one, and only there.
+  const support::ScopedLocale locale;
   context.region.Name = "a.b";
   {
     support::ScopedEnv env({{kEndpointVariable, std::nullopt}});
