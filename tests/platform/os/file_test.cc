@@ -231,7 +231,8 @@ TEST(LockFolder, AFolderOthersCanOpenIsWaitedForBriefly) {
     SCOPED_TRACE(w->name);
     // The other lets go after a bound that only guards against a hang; a wait as long as asked
     // then shows as the lock taken.
-    EXPECT_EQ(w->taking.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(w->taking.wait_for(std::chrono::seconds(60)) == std::future_status::ready)
+        << "still waiting";
     w->other.reset();
     const FolderLock lock = w->taking.get();
     EXPECT_FALSE(support::FolderLockHeld(w->dir.path()));
