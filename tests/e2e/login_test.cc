@@ -112,8 +112,7 @@ class Events {
 // Loopback services that answer 401 to any token `login` does not accept, counting each in
 // `events` where given.
 struct Services {
-  explicit Services(Login& login, support::ServerOptions iam_options = {},
-                    Events* events = nullptr)
+  explicit Services(Login& login, support::ServerOptions iam_options = {}, Events* events = nullptr)
       : iam(iam_options) {
     const auto guarded = [&login, events](std::string body, int status) {
       return [&login, events, body, status](const RecordedRequest& r) {
@@ -223,8 +222,7 @@ TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
   services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
     events.Count(&Counts::asked);
     const bool ready = events.WaitUntil([&](const Counts& c) {
-      return c.refused >= kRuns &&
-             (c.asked >= kRuns || support::FolderLockHeld(home.folder()));
+      return c.refused >= kRuns && (c.asked >= kRuns || support::FolderLockHeld(home.folder()));
     });
     EXPECT_TRUE(ready) << "the runs neither all asked nor held the lock";
     return login.Refresh(r);
@@ -262,10 +260,12 @@ TEST_F(LoginTest, OnlyAPrivateFolderIsWaitedForAsLongAsARefresh) {
   Login private_login("REFRESH1"), open_login("REFRESH1");
   Events private_events;
   Services private_services(private_login, {}, &private_events), open_services(open_login);
-  private_services.iam.On("POST", "/identity/token")
-      .Handle([&](const RecordedRequest& r) { return private_login.Refresh(r); });
-  open_services.iam.On("POST", "/identity/token")
-      .Handle([&](const RecordedRequest& r) { return open_login.Refresh(r); });
+  private_services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
+    return private_login.Refresh(r);
+  });
+  open_services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
+    return open_login.Refresh(r);
+  });
   ExpiredLogin private_home(private_services, patient), open_home(open_services, patient);
   fs::permissions(private_home.folder(), fs::perms::owner_all);
   fs::permissions(open_home.folder(), static_cast<fs::perms>(0755));
