@@ -2,6 +2,7 @@
 // limit or what the list's budget has left.
 #include "platform/http/answer_limits.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -30,6 +31,10 @@ std::size_t Guarded(Exchange& exchange, F&& f) {
     return 0;
   }
 }
+
+// The most an announced length reserves before the body arrives: a server's word alone takes no
+// more memory than this; a longer body grows as its bytes come.
+constexpr std::size_t kMaxReserve = std::size_t{64} << 20;
 
 std::size_t StopWith(Exchange& exchange, Stop stop) {
   exchange.stop = stop;
@@ -74,13 +79,15 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   return Guarded(exchange, [&]() -> std::size_t {
     if (body.empty()) {
       // A body announced past the limit is refused before any of it is kept; one within it
-      // gets its one allocation.
+      // gets its one allocation, up to kMaxReserve.
       const std::string_view length = HeaderValue(exchange.response.header, "Content-Length");
       const long long announced = std::atoll(std::string(length).c_str());
       if (announced > 0 && static_cast<unsigned long long>(announced) > exchange.body_limit) {
         return StopWith(exchange, over);
       }
-      if (announced > 0) body.reserve(static_cast<std::size_t>(announced));
+      if (announced > 0) {
+        body.reserve(std::min(static_cast<std::size_t>(announced), kMaxReserve));
+      }
     }
     if (n > exchange.body_limit - body.size()) return StopWith(exchange, over);
     body.append(data, n);
