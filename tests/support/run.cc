@@ -124,9 +124,8 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   return result;
 }
 
-RunResult RunLimited(const TempHome& home, std::vector<std::string> args,
-                     const std::string& limits, const std::string& seconds,
-                     const std::string& redirect) {
+RunResult RunLimited(const TempHome& home, std::vector<std::string> args, const std::string& limits,
+                     const std::string& seconds, const std::string& redirect) {
   std::vector<std::string> sh{"-c",
                               limits + (limits.empty() ? "" : " && ") + "exec timeout -s KILL " +
                                   seconds + " \"$@\"" + redirect,

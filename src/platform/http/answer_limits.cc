@@ -75,7 +75,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   auto& exchange = *static_cast<Exchange*>(user);
   std::string& body = exchange.response.body;
   const std::size_t n = size * count;
-  const Stop over = exchange.budget_binds ? Stop::kBudget : Stop::kBodyLimit;
+  const Stop over = exchange.budget != nullptr ? Stop::kBudget : Stop::kBodyLimit;
   return Guarded(exchange, [&]() -> std::size_t {
     if (body.empty()) {
       // A body announced past the limit is refused before any of it is kept; one within it

@@ -206,10 +206,9 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   set(CURLOPT_WRITEDATA, &exchange);
 
   exchange.body_limit = options.max_body;
-  if (const BodyBudget* budget = BodyBudget::Current();
-      budget && budget->left() < options.max_body) {
-    exchange.body_limit = budget->left();
-    exchange.budget_binds = true;
+  if (request.budget != nullptr && request.budget->left() < options.max_body) {
+    exchange.body_limit = request.budget->left();
+    exchange.budget = request.budget;
   }
 
   // libcurl has no limit of its own for the handshake: the progress callback holds the

@@ -47,8 +47,8 @@ struct Exchange {
   Response response;
   std::size_t header_bytes = 0;
   std::size_t body_limit = 0;
-  bool budget_binds = false;  // body_limit is what the live BodyBudget has left
-  bool tls = false;           // the handshake is watched: an https URL, and libcurl marks it
+  const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
+  bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
   Clock::time_point start;
   std::optional<Clock::time_point> handshake_start;  // the connection stands, TLS begins
   bool handshake_done = false;

@@ -64,7 +64,7 @@ Error Failure(const Transfer& transfer, CURLcode code, const Options& options,
           ErrorKind::kNetwork);
     case Stop::kBudget:
       return MakeError("the answers' bodies together are larger than the limit of " +
-                           SizeText(BodyBudget::Current()->limit()),
+                           SizeText(exchange.budget->limit()),
                        ErrorKind::kNetwork);
     case Stop::kMemory:
       return MakeError("out of memory for the answer", ErrorKind::kNetwork);
@@ -128,7 +128,7 @@ class CurlTransport final : public Transport {
     const CURLcode code = transfer.curl.easy_perform(transfer.handle);
     const Clock::duration elapsed = Clock::now() - exchange.start;
     if (code != CURLE_OK) return Failure(transfer, code, options_, elapsed);
-    if (BodyBudget* budget = BodyBudget::Current()) budget->Spend(exchange.response.body.size());
+    if (request.budget != nullptr) request.budget->Spend(exchange.response.body.size());
     return std::move(exchange.response);
   }
 

@@ -109,11 +109,16 @@ Request& Request::Body(std::string bytes) {
   return *this;
 }
 
+Request& Request::Budget(platform::http::BodyBudget* budget) {
+  budget_ = budget;
+  return *this;
+}
+
 platform::Result<platform::http::Request> Request::Build() const {
   platform::Result<std::string> url = BuildURL(rawUrl_, queryParams_);
   if (!url) return url.error();
   if (auto checked = CheckCredentialsTransport(*url, header_); !checked) return checked.error();
-  platform::http::Request out{.method = method_, .url = std::move(*url)};
+  platform::http::Request out{.method = method_, .url = std::move(*url), .budget = budget_};
 
   HeaderMap header = header_;
   if (!files_.empty()) {

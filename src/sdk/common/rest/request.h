@@ -46,6 +46,9 @@ class Request {
   Request& JSONBody(const T& value) {
     return Body(platform::json::Encode(value));
   }
+  // The budget of the list whose page this request asks for (platform::http::Request::budget);
+  // none: the answer is bounded alone.
+  Request& Budget(platform::http::BodyBudget* budget);
 
   // The URL: the raw URL unchanged when no query value was added; otherwise its own query and
   // the added values, names in ascending order, written anew in form encoding. The body: a
@@ -61,6 +64,7 @@ class Request {
   const HeaderMap& header() const { return header_; }
   const platform::http::Values& queryParams() const { return queryParams_; }
   const std::optional<std::string>& body() const { return body_; }
+  platform::http::BodyBudget* budget() const { return budget_; }
 
  private:
   std::string method_;
@@ -70,6 +74,7 @@ class Request {
   platform::http::Values formParams_;
   std::map<std::string, std::vector<rest::File>, std::less<>> files_;
   std::optional<std::string> body_;
+  platform::http::BodyBudget* budget_ = nullptr;
 };
 
 // Refuses a header line whose name or value holds a line break or NUL, or whose name is empty:
