@@ -26,7 +26,8 @@ class APIClient {
             std::string base_url);
 
   platform::http::Transport* HTTPClient = nullptr;
-  // Added to every request that has no non-empty value of its own under the name.
+  // Offered to every request: a name the request does not carry gets all its values
+  // (rest::BuildWithDefaults).
   sdk::common::rest::HeaderMap DefaultHeader;
   // No getter: paths are used unchanged.
   URLGetter BaseURL;
@@ -58,7 +59,7 @@ class APIClient {
   // answer of the last send, whatever its status, or the failure.
   platform::Result<platform::http::Response> SendRequest(sdk::common::rest::Request& request);
 
-  // One exchange: the request built with its headers and sent through the transport.
+  // One exchange: the request built with the default header and sent through the transport.
   platform::Result<platform::http::Response> Do(const sdk::common::rest::Request& request);
 
  private:

@@ -81,6 +81,14 @@ class Request {
 // nothing may put a line of its own on the wire.
 platform::Result<void> CheckHeader(std::string_view name, std::string_view value);
 
+// What a REST client sends for `request`: Build's request; then, for each name of `defaults` that
+// the request does not carry, all its values under the name's canonical form; then "Accept" and
+// "Content-Type" set to "application/json" where the request has no value for them. The
+// defaults are held to Build's checks: no line break or NUL, and no "Authorization" over plain
+// HTTP to another computer.
+platform::Result<platform::http::Request> BuildWithDefaults(const Request& request,
+                                                            const HeaderMap& defaults);
+
 Request GetRequest(std::string url);
 Request PostRequest(std::string url);
 Request PutRequest(std::string url);
