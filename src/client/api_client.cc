@@ -16,13 +16,6 @@ namespace {
 namespace http = platform::http;
 namespace rest = sdk::common::rest;
 
-void SetHeader(http::Header& header, std::string_view name, std::string value) {
-  std::erase_if(header, [&](const auto& line) {
-    return http::CanonicalHeaderKey(line.first) == http::CanonicalHeaderKey(name);
-  });
-  header.emplace_back(std::string(name), std::move(value));
-}
-
 platform::Result<void> setToken(const std::string& token, std::string_view cli_name,
                                 rest::Request& request) {
   if (token.empty()) return LoginExpired(cli_name);
@@ -67,17 +60,8 @@ platform::Result<http::Response> APIClient::SendRequest(rest::Request& request) 
 }
 
 platform::Result<http::Response> APIClient::Do(const rest::Request& request) {
-  platform::Result<http::Request> built = request.Build();
+  platform::Result<http::Request> built = rest::BuildWithDefaults(request, DefaultHeader);
   if (!built) return built.error();
-  for (const auto& [name, values] : DefaultHeader) {
-    if (!http::HeaderValue(built->header, name).empty()) continue;
-    for (const std::string& value : values) built->header.emplace_back(name, value);
-  }
-  for (std::string_view name : {"Accept", "Content-Type"}) {
-    if (http::HeaderValue(built->header, name).empty()) {
-      SetHeader(built->header, name, "application/json");
-    }
-  }
 
   std::unique_ptr<http::Transport> own;
   http::Transport* transport = HTTPClient;

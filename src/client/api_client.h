@@ -26,12 +26,16 @@ class APIClient {
             std::string base_url);
 
   platform::http::Transport* HTTPClient = nullptr;
-  // Added to every request that has no non-empty value of its own under the name.
+  // Offered to every request: a name the request does not carry gets all its values
+  // (rest::BuildWithDefaults).
   sdk::common::rest::HeaderMap DefaultHeader;
   // No getter: paths are used unchanged.
   URLGetter BaseURL;
   // Runs on each request before it is sent; its error stops the call.
   BeforeHandler Before;
+  // The budget of the list whose pages the calls ask for now, handed to each of their requests;
+  // none: each answer is bounded alone. The token refresh after a 401 never counts against it.
+  platform::http::BodyBudget* Budget = nullptr;
 
   // Sends one operation and reads its answer: the path filled, the query and body added, the
   // request sent (again once after a refreshed token) and the answer read as declared.
@@ -41,6 +45,7 @@ class APIClient {
     if (!url) return url.error();
     sdk::common::rest::Request request(std::string(MethodName(op.method)), std::move(*url));
     PopulateRequest(request, params);
+    request.Budget(Budget);
     platform::Result<platform::http::Response> response = SendRequest(request);
     if (!response) return response.error();
     return Read(op, *response);
@@ -54,7 +59,7 @@ class APIClient {
   // answer of the last send, whatever its status, or the failure.
   platform::Result<platform::http::Response> SendRequest(sdk::common::rest::Request& request);
 
-  // One exchange: the request built with its headers and sent through the transport.
+  // One exchange: the request built with the default header and sent through the transport.
   platform::Result<platform::http::Response> Do(const sdk::common::rest::Request& request);
 
  private:

@@ -19,6 +19,10 @@ class ClientBase {
              std::string base_url)
       : client_(context, http_client, std::move(base_url)) {}
 
+  // The pages of one list: until handed none, the answers to this client's calls count against
+  // `budget` together (APIClient::Budget).
+  void CountPagesAgainst(platform::http::BodyBudget* budget) { client_.Budget = budget; }
+
  protected:
   APIClient client_;
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/text/printf.h"
+
 namespace client {
 
 using platform::ErrorKind;
@@ -9,6 +11,25 @@ using platform::ErrorKind;
 std::string ServerError::Error() const {
   return "Error response from server. Status code: " + std::to_string(StatusCode) +
          "; description: " + Message + ".";
+}
+
+std::string NoRecord::Error() const {
+  // A status line's phrase is a few words; a longer one is cut at a character's start.
+  constexpr std::size_t kShownReason = 64;
+  std::string_view reason = Reason;
+  const bool cut = reason.size() > kShownReason;
+  if (cut) {
+    std::size_t end = kShownReason;
+    while (end > 0 && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) --end;
+    reason = reason.substr(0, end);
+  }
+  std::string status = std::to_string(StatusCode);
+  if (!reason.empty()) {
+    status += " " + platform::text::EscapeControls(reason, "") + (cut ? "..." : "");
+  }
+  std::string text = "The server answered " + status + " but sent no record.";
+  if (Write) text += " The request may have taken effect, so look before you try it again.";
+  return text;
 }
 
 std::string InvalidSSLCert::Error() const {

@@ -18,6 +18,17 @@ struct ServerError {
   std::string Error() const;
 };
 
+// A success whose body holds no record (it is empty, or null), though the operation gives one.
+struct NoRecord {
+  std::int32_t StatusCode = 0;
+  std::string Reason;  // the status line's phrase as the server sent it, "" for none
+  bool Write = false;  // the request asked for a change, which may have been made
+
+  // "The server answered 201 Created but sent no record.", and for a write the advice to look
+  // before trying again. The phrase is the server's: bounded, its control characters written out.
+  std::string Error() const;
+};
+
 // A server certificate that failed verification.
 struct InvalidSSLCert {
   std::string URL;  // the host, with the port when the URL names one

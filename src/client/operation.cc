@@ -40,6 +40,14 @@ std::optional<platform::Error> RefusedPathValue(std::string_view operation,
   return error;
 }
 
+platform::Error NoRecordError(const platform::http::Response& response, Method method) {
+  platform::Error error = platform::MakeError(
+      NoRecord{response.status, response.reason, method != Method::kGet}.Error(),
+      platform::ErrorKind::kNoRecord);
+  error.status = response.status;
+  return error;
+}
+
 platform::Error ListedError(const platform::http::Response& response) {
   ErrorRecord record;
   if (platform::Result<void> decoded = DecodeBody(response.body, record.Payload); !decoded) {

@@ -78,9 +78,8 @@ struct FixedString {
 
 // Success records. The type is the reader variant: how the success answer is read.
 //
-// The body decoded into Payload. An empty body is refused as a body that is not JSON is, and a
-// body of `null` as one of another kind: the record was not sent, and an empty one would be shown
-// as if it had been.
+// The body decoded into Payload. An empty body, or one of `null`, is refused as NoRecord: the
+// record was not sent, and an empty one would be shown as if it had been.
 template <class P>
 struct Decoded {
   P Payload{};
@@ -157,8 +156,12 @@ platform::Error ListedError(const platform::http::Response& response);
 // server error with the status and the raw body.
 platform::Error DefaultBranch(const platform::http::Response& response);
 
+// The refusal of a success whose body holds no record; `method` tells whether it asked for a
+// change. Of kind kNoRecord, with the status.
+platform::Error NoRecordError(const platform::http::Response& response, Method method);
+
 template <class S>
-platform::Result<S> ReadSuccess(const platform::http::Response& response) {
+platform::Result<S> ReadSuccess(const platform::http::Response& response, Method method) {
   S record{};
   if constexpr (!std::is_same_v<S, EmptyNoContent>) {
     if constexpr (requires { record.Location; }) {
@@ -172,6 +175,9 @@ platform::Result<S> ReadSuccess(const platform::http::Response& response) {
     if (platform::Result<void> decoded =
             platform::json::DecodeRecordText(response.body, record.Payload);
         !decoded) {
+      if (decoded.error().kind == platform::ErrorKind::kNoRecord) {
+        return NoRecordError(response, method);
+      }
       return decoded.error();
     }
   }
@@ -224,7 +230,7 @@ void PopulateRequest(sdk::common::rest::Request& request, const P& params) {
 // listed status, or the default branch.
 template <class P, class S>
 platform::Result<S> Read(const Operation<P, S>& op, const platform::http::Response& response) {
-  if (response.status == op.success) return detail::ReadSuccess<S>(response);
+  if (response.status == op.success) return detail::ReadSuccess<S>(response, op.method);
   if (op.errors.Contains(response.status)) return detail::ListedError(response);
   return detail::DefaultBranch(response);
 }

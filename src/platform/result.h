@@ -27,15 +27,16 @@ enum class ErrorKind {
   kLimit,                 // a reader's limit was reached (size, nesting, memory), not a fault
   kSyntax,                // the text is not in the expected syntax (not JSON)
   kPathValue,             // a value that cannot stand in a request's path: `body` holds it
+  kNoRecord,              // a text that is to be one record holds none: it is empty, or null
 };
 
 struct Error {
   std::string message;
   ErrorKind kind = ErrorKind::kGeneric;
   int exit_code = 1;
-  // The HTTP answer behind an error that comes from one (kErrorResponse and the token services'
-  // errors): its status code, and its raw body where callers read it further. For kPathValue,
-  // `body` is the value refused.
+  // The HTTP answer behind an error that comes from one (kErrorResponse, kNoRecord and the token
+  // services' errors): its status code, and its raw body where callers read it further. For
+  // kPathValue, `body` is the value refused.
   int status = 0;
   std::string body;
 };

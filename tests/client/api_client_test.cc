@@ -89,6 +89,17 @@ TEST_F(APIClientTest, DefaultHeadersFillOnlyWhatTheRequestLacks) {
       std::count(sent.begin(), sent.end(), std::pair<std::string, std::string>{"X-Extra", "2"}), 1);
 }
 
+// The defaults go through the request's own checks, as the SDK client's do: a line break in one
+// would put a line of its own on the wire.
+TEST_F(APIClientTest, ADefaultHeaderWithALineBreakSendsNothing) {
+  api.DefaultHeader = {{"X-Default", {"a\r\nX-Evil: 1"}}};
+  const auto got = GetKey();
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().message,
+            "invalid header \"X-Default\": it holds a line break or NUL byte; nothing was sent");
+  EXPECT_TRUE(transport.Requests().empty());
+}
+
 TEST_F(APIClientTest, ABeforeHookThatFailsStopsTheCall) {
   api.Before = [](sdk::common::rest::Request&) -> platform::Result<void> {
     return platform::MakeError("hook said no");

@@ -189,6 +189,31 @@ TEST_F(WireRefresh, ARefusedRefreshTokenIsAnExpiredLogin) {
   EXPECT_EQ(api.Requests().size(), 1u);
 }
 
+// The pages of one list count against its budget together; the context's refresh after a 401
+// between two of them does not, however large its answer.
+TEST_F(WireRefresh, ARefreshBetweenPagesSpendsNothingOfTheListsBudget) {
+  const std::string page = R"({"id":"k1")" + std::string(390, ' ') + "}";
+  api.On("GET", kPath).Reply(200, page).Reply(401).Reply(200, page);
+  iam.On("POST", "/identity/token")
+      .Reply(200, R"({"access_token":"NEW",)" + std::string(700, ' ') +
+                      R"("refresh_token":"R2","token_type":"Bearer"})");
+  platform::http::BodyBudget budget(1000);
+  client::APIClient list(*real, nullptr, Base(api));
+  list.Budget = &budget;
+  ASSERT_TRUE(list.Call(kGetKey, {.ID = "k1"}));
+  const auto second = list.Call(kGetKey, {.ID = "k1"});
+  ASSERT_TRUE(second) << second.error().message;
+  EXPECT_EQ(second->Payload.ID, "k1");
+  EXPECT_EQ(iam.Requests().size(), 1u);
+  EXPECT_EQ(budget.left(), 1000 - 2 * page.size());
+  // The resent page counted: a third one passes the list's limit.
+  const auto third = list.Call(kGetKey, {.ID = "k1"});
+  ASSERT_FALSE(third);
+  EXPECT_EQ(third.error().message,
+            "Get " + api.URL() + kPath + kQuery +
+                ": the answers' bodies together are larger than the limit of 1000 bytes");
+}
+
 TEST_F(Wire, TheTraceShowsTheExchangeWithTheTokenHidden) {
   support::ColorEnv colors{"false"};
   support::TempDir dir;

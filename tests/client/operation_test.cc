@@ -182,6 +182,10 @@ std::string ApiError(const std::string& text) {
   return "error " + std::to_string(static_cast<int>(ErrorKind::kApi)) + ": " + text;
 }
 std::string Generic(const std::string& text) { return "error 0: " + text; }
+std::string NoRecord(const std::string& rest) {
+  return "error " + std::to_string(static_cast<int>(ErrorKind::kNoRecord)) +
+         ": The server answered " + rest;
+}
 
 TEST_F(OperationTest, AnswersAreReadByStatus) {
   constexpr char kEmptyKey[] = R"({"created_at":"0001-01-01T00:00:00.000Z"})";
@@ -195,11 +199,9 @@ TEST_F(OperationTest, AnswersAreReadByStatus) {
        {.body = R"({"Name":"k1","unknown":1})"},
        R"({"created_at":"0001-01-01T00:00:00.000Z","name":"k1"})"},
       // No record was sent: none is made up.
-      {"empty success body: refused as a body that is not JSON", {.body = ""}, ""},
+      {"empty success body: no record", {.body = ""}, NoRecord("200 but sent no record.")},
       {"an empty object: a record with no field set", {.body = "{}"}, kEmptyKey},
-      {"null success body: refused as a body of another kind",
-       {.body = "null"},
-       Generic("json: cannot decode: expected an object, got null")},
+      {"null success body: no record", {.body = "null"}, NoRecord("200 but sent no record.")},
       {"a body of blanks does not decode", {.body = "  "}, ""},
       {"truncated body", {.body = R"({"name":"k)"}, ""},
       {"wrong shape",
@@ -268,6 +270,25 @@ TEST_F(OperationTest, A204IsSuccessWhateverItsBodyHolds) {
     EXPECT_EQ(Outcome(api_fresh.Call(kToyDelete, {})), c.document);
     EXPECT_EQ(Outcome(api_fresh.Call(kToyDeleteEmpty, {})), "no content");
   }
+}
+
+// Whether the request may have changed something is the operation's method's to tell.
+TEST_F(OperationTest, ASuccessWithoutARecordSaysWhetherAChangeWasAsked) {
+  constexpr char kWrite[] =
+      "201 but sent no record. The request may have taken effect, so look before you try it "
+      "again.";
+  const auto read = Call(kToyGet, {}, "/toy?version=2019-01-01", {.body = ""});
+  EXPECT_EQ(Outcome(read), NoRecord("200 but sent no record."));
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().status, 200);
+
+  support::FakeTransport fresh;
+  client::APIClient api_fresh{*context, &fresh, "127.0.0.1:8443/v1"};
+  const std::string url = std::string(kBase) + "/toys?version=2019-01-01";
+  fresh.Expect("POST", url, {.status = 201, .body = " null "});
+  EXPECT_EQ(Outcome(api_fresh.Call(kToyPost, {})), NoRecord(kWrite));
+  fresh.Expect("POST", url, {.status = 201, .header = {{"Location", "https://x/v1/toys/t1"}}});
+  EXPECT_EQ(Outcome(api_fresh.Call(kToyPostOptional, {})), NoRecord(kWrite));
 }
 
 TEST_F(OperationTest, LocationIsTakenBeforeTheBody) {

@@ -1,6 +1,6 @@
 // A temporary home for runs of the built plug-in against a scripted VPC API on 127.0.0.1: a
 // logged-in host configuration (account ACME, user user@example.com, resource group Default,
-// region region-a) and the API endpoint variable pointing at the server.
+// region region-a unless another is given) and the API endpoint variable pointing at the server.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,13 +24,14 @@ inline constexpr char kAsUser[] = " under account ACME as user user@example.com.
 
 class ApiHome : public support::TempHome {
  public:
-  explicit ApiHome(const support::FakeServer& api, const std::string& locale = "en_US") {
+  explicit ApiHome(const support::FakeServer& api, const std::string& locale = "en_US",
+                   const std::string& region = "region-a") {
     env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
     env["NIMBREL_VX_NG_API_ENDPOINT"] = api.URL();
     support::WriteFile(path() / "cfg" / "config.json",
                        std::string(R"({"IAMToken": ")") + kToken +
-                           R"(", "CloudType": "public", "Region": "region-a", "Locale": ")" +
-                           locale +
+                           R"(", "CloudType": "public", "Region": ")" + region +
+                           R"(", "Locale": ")" + locale +
                            R"(",)"
                            R"( "Account": {"GUID": "a1", "Name": "ACME", "Owner": ""},)"
                            R"( "ResourceGroup": {"GUID": "rg-1", "Name": "Default"}})");

@@ -79,10 +79,14 @@ TEST(Credentials, GoOverPlainHTTPOnlyToThisComputer) {
 }
 
 // The region's name becomes a label of the API's host name: anything else is refused before a
-// request is made, so that it can name neither another host nor a port or a path.
+// request is made, so that it can name neither another host nor a port or a path. When the
+// endpoint variable names the host, the region is not part of it, and any name will do.
 TEST(Credentials, TheRegionNameIsAHostLabel) {
   FakeServer proxy({.fail_on_unexpected = false});
-  for (const std::string region : {"127.0.0.1:9/x", "a@b", "#", "eu de", "eu.de"}) {
+  FakeServer api;
+  api.On("GET", "/v1/keys").Reply(200, R"({"keys":[]})");
+  for (const std::string region :
+       {"127.0.0.1:9/x", "a@b", "#", "eu de", "eu.de", "US_South", "a.b"}) {
     SCOPED_TRACE(region);
     ProxiedHome home(proxy, region);
     home.env.erase("NIMBREL_VX_NG_API_ENDPOINT");
@@ -91,8 +95,14 @@ TEST(Credentials, TheRegionNameIsAHostLabel) {
                          "\" is not a region name: a region name holds only letters, digits and "
                          "hyphens.\n\n");
     EXPECT_EQ(r.exit_code, 1);
+
+    e2e::ApiHome named(api, "en_US", region);
+    const auto listed = named.Run({"keys", "--json"});
+    EXPECT_EQ(listed.out, "[]");
+    EXPECT_EQ(listed.exit_code, 0) << listed.err;
   }
   EXPECT_TRUE(proxy.Requests().empty());
+  EXPECT_EQ(api.Requests().size(), 7u);
 }
 
 // "HTTP://host" is a URL, not a path: as an endpoint, and as a next page of the resource

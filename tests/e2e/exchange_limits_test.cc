@@ -63,7 +63,10 @@ TEST(ExchangeLimits, OnlyAConnectionThatCannotBeOpenedGetsTheProxyTip) {
 }
 
 // One answer's body, and the pages of one list together, stop at 512 MiB. An answer that
-// announces more is refused before any of it is read, so these runs cost nothing near that.
+// announces more is refused before any of it is read, so these runs cost nothing near that. One
+// that announces less reserves no more than 64 MiB on the server's word: sending a little and
+// hanging up, it is a short body, not "out of memory", also in a run held to far less memory
+// than it announced.
 TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
   const std::string huge = std::to_string(kMaxBody + 1);
   const std::string nearly = std::to_string(kMaxBody - 10);
@@ -77,11 +80,14 @@ TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
     return support::Answer{.body = R"({"keys":[{"id":"k1","name":"one"}],"next":{"href":")" +
                                    api.URL() + R"(/v1/keys?start=t2"}})"};
   });
+  api.On("GET", "/v1/images")
+      .Reply({.header = {{"Content-Length", "400000000"}}, .body = "{", .hang_up = true});
   e2e::ApiHome home(api);
   struct Case {
     const char* command;
     const char* progress;
     std::string want_failure;
+    const char* limits = "";  // the shell's limits on the run
   };
   const Case cases[] = {
       {"regions", "Listing regions",
@@ -91,10 +97,17 @@ TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
        "Get " + api.URL() +
            "/v1/keys?start=t2&version=2019-01-01: the answers' bodies together are larger than "
            "the limit of 512 MiB"},
+      {"images", "Listing images",
+       "Get " + api.URL() +
+           "/v1/images?version=2019-01-01: transfer closed with 399999999 bytes remaining to read",
+       // Room for the program and 64 MiB, none for the 381 MiB announced.
+       "ulimit -v 300000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    auto r = home.Run({c.command});
+    // AddressSanitizer admits no memory limit: there the row runs without one.
+    const std::string limits = support::kAddressSanitizer ? "" : c.limits;
+    auto r = support::RunLimited(home, {c.command}, limits, "120");
     EXPECT_EQ(r.out, c.progress + std::string(kAsUser) + "FAILED\n" + c.want_failure + "\n\n");
     EXPECT_EQ(r.exit_code, 1);
   }

@@ -23,28 +23,6 @@ namespace fs = std::filesystem;
 const std::string kLogin =
     R"({"IAMToken":"Bearer t","IAMRefreshToken":"r","Locale":"en_US","Region":"us-south")";
 
-// Runs the binary under a shell that first applies `limits` ("ulimit -v 150000", or nothing), and
-// kills it when it has not ended within `seconds`, which ends it with 137.
-support::RunResult RunLimited(const support::TempHome& home, std::vector<std::string> args,
-                              const std::string& limits = "", const std::string& seconds = "20",
-                              const std::string& redirect = "") {
-  std::vector<std::string> sh{"-c",
-                              limits + (limits.empty() ? "" : " && ") + "exec timeout -s KILL " +
-                                  seconds + " \"$@\"" + redirect,
-                              "sh", VELMORA_BINARY};
-  sh.insert(sh.end(), args.begin(), args.end());
-  return support::Run({sh, home.env}, "/bin/sh");
-}
-
-// AddressSanitizer reserves terabytes of address space, far more than `ulimit -v` leaves a run,
-// and its operator new ends the process where the program would meet std::bad_alloc: a run under
-// a memory limit can only be checked in a build without it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 std::string Describe(const fs::path& p) {
   const fs::file_status st = fs::symlink_status(p);
   if (fs::is_symlink(st)) return "link to " + fs::read_symlink(p).string();
@@ -104,7 +82,7 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (kAddressSanitizer && !c.limits.empty()) {
+    if (support::kAddressSanitizer && !c.limits.empty()) {
       std::cout << "not run under AddressSanitizer, which no memory limit admits: " << c.name
                 << "\n";
       continue;
@@ -120,7 +98,7 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
         fs::is_regular_file(fs::symlink_status(file)) ? support::ReadFile(file) : "";
 
     const auto started = std::chrono::steady_clock::now();
-    auto command = RunLimited(home, {}, c.limits);
+    auto command = support::RunLimited(home, {}, c.limits);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(command.exit_code, c.want_exit);
     std::string want_err = c.want_err;
@@ -132,7 +110,7 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
       EXPECT_EQ(command.out, "");
     }
     // The metadata's translation set-up only ignores what it cannot read.
-    auto metadata = RunLimited(home, {"SendMetadata"}, c.limits);
+    auto metadata = support::RunLimited(home, {"SendMetadata"}, c.limits);
     EXPECT_EQ(metadata.exit_code, 0);
     EXPECT_TRUE(metadata.out.starts_with("{\"Name\":\"velmora-ng\""));
 
@@ -211,7 +189,7 @@ TEST(HostileConfig, AClosedStandardOutputIsNoPlaceForTheTraceFile) {
   const fs::path trace = home.path() / "trace.log";
   home.env["NIMBREL_TRACE"] = trace.string();
   // Without a command word the application's help goes to standard output.
-  auto r = RunLimited(home, {}, "", "20", " >&-");
+  auto r = support::RunLimited(home, {}, "", "20", " >&-");
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_TRUE(fs::exists(trace));
   EXPECT_EQ(support::ReadFile(trace), "");

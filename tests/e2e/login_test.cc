@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "e2e/api_home.h"
 #include "support/fake_server.h"
+#include "support/folder_lock.h"
 #include "support/iam_client_secret.h"
 #include "support/run.h"
 #include "support/test_tls.h"
@@ -21,6 +25,8 @@ namespace {
 using support::Answer;
 using support::FakeServer;
 using support::RecordedRequest;
+
+namespace fs = std::filesystem;
 
 constexpr char kCollection[] = "/v1/resource_groups";
 constexpr char kGroups[] = R"({"next_url":"","resources":[{"id":"g7","name":"dev"}]})";
@@ -76,14 +82,44 @@ class Login {
   int given_ = 0;
 };
 
-// Loopback services that answer 401 to any token `login` does not accept, after `refusal`.
+struct Counts {
+  int refused = 0;  // 401s the services gave
+  int asked = 0;    // requests the IAM received
+};
+
+// Counts kept on the servers' threads, for a test to wait on.
+class Events {
+ public:
+  void Count(int Counts::*which) {
+    {
+      std::lock_guard lock(mutex_);
+      ++(counts_.*which);
+    }
+    changed_.notify_all();
+  }
+  // False when `ready` did not come to hold within a bound that only guards against a hang.
+  bool WaitUntil(const std::function<bool(const Counts&)>& ready) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(90), [&] { return ready(counts_); });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Counts counts_;
+};
+
+// Loopback services that answer 401 to any token `login` does not accept, counting each in
+// `events` where given.
 struct Services {
-  explicit Services(Login& login, support::ServerOptions iam_options = {},
-                    std::chrono::milliseconds refusal = {})
+  explicit Services(Login& login, support::ServerOptions iam_options = {}, Events* events = nullptr)
       : iam(iam_options) {
-    const auto guarded = [&login, refusal](std::string body, int status) {
-      return [&login, refusal, body, status](const RecordedRequest& r) {
-        if (!login.Accepts(r)) return Answer{.status = 401, .delay = refusal};
+    const auto guarded = [&login, events](std::string body, int status) {
+      return [&login, events, body, status](const RecordedRequest& r) {
+        if (!login.Accepts(r)) {
+          if (events != nullptr) events->Count(&Counts::refused);
+          return Answer{.status = 401};
+        }
         return Answer{.status = status, .body = body};
       };
     };
@@ -100,7 +136,7 @@ class ExpiredLogin : public support::TempHome {
  public:
   ExpiredLogin(const Services& services, const std::string& extra = "") {
     env["NIMBREL_CLI"] = "nimbrel";
-    env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
+    env["NIMBREL_CONFIG_HOME"] = folder().string();
     env["NIMBREL_VX_NG_API_ENDPOINT"] = services.api.URL();
     env["RESOURCE_MANAGER_ENDPOINT"] = services.rm.URL();
     env["IAM_ENDPOINT"] = services.iam.URL();
@@ -108,8 +144,53 @@ class ExpiredLogin : public support::TempHome {
                                 R"(,"IAMEndpoint":")" + services.iam.URL() + R"(")" + extra);
     support::WriteFile(file(), text);
   }
-  std::filesystem::path file() const { return path() / "cfg" / "config.json"; }
+  fs::path folder() const { return path() / "cfg"; }
+  fs::path file() const { return folder() / "config.json"; }
+  // The host file as another program leaves it that has refreshed meanwhile: "Bearer OTHER",
+  // "REFRESH9".
+  std::string OtherPair() const {
+    return R"({"IAMToken":"Bearer OTHER","IAMRefreshToken":"REFRESH9",)" +
+           text.substr(text.find(R"("CloudType")"));
+  }
   std::string text;  // what the host file held at first
+};
+
+// A run on a thread of its own, for the test to watch while it goes.
+class Background {
+ public:
+  Background(const ExpiredLogin& home, const std::vector<std::string>& args)
+      : thread_([this, &home, args] {
+          support::RunResult result = home.Run(args);
+          {
+            std::lock_guard lock(mutex_);
+            result_ = std::move(result);
+            ended_ = true;
+          }
+          changed_.notify_all();
+        }) {}
+  ~Background() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Ended() {
+    std::lock_guard lock(mutex_);
+    return ended_;
+  }
+  // False when the run had not ended within a bound that only guards against a hang.
+  bool WaitEnd() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(90), [this] { return ended_; });
+  }
+  const support::RunResult& Result() {
+    if (thread_.joinable()) thread_.join();
+    return result_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool ended_ = false;
+  support::RunResult result_;
+  std::thread thread_;
 };
 
 std::string From(const std::string& text, const std::string& start) {
@@ -127,16 +208,26 @@ class LoginTest : public ::testing::Test {
 // Eight commands at once on one expired login: one refresh wins, and the others go on with the
 // pair it stored instead of spending the refresh token again.
 TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
+  constexpr int kRuns = 8;
   Login login("REFRESH1");
-  // The expired token is refused only after a while, so that every run has read the old pair
-  // before the first one refreshes.
-  Services services(login, {}, std::chrono::milliseconds(300));
-  services.iam.On("POST", "/identity/token").Handle([&login](const RecordedRequest& r) {
+  Events events;
+  Services services(login, {}, &events);
+  ExpiredLogin home(services);
+  // Private, so that the runs wait for one another as long as a refresh may take.
+  fs::permissions(home.folder(), fs::perms::owner_all);
+  // The IAM answers nobody before every run has met the expired token, and then only once every
+  // run has asked it, which is what runs that share no lock do, having all read the old pair; or
+  // once it sees the lock on the folder held, by the run asking, which keeps the others from
+  // asking until it has stored the new pair.
+  services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
+    events.Count(&Counts::asked);
+    const bool ready = events.WaitUntil([&](const Counts& c) {
+      return c.refused >= kRuns && (c.asked >= kRuns || support::FolderLockHeld(home.folder()));
+    });
+    EXPECT_TRUE(ready) << "the runs neither all asked nor held the lock";
     return login.Refresh(r);
   });
-  ExpiredLogin home(services);
 
-  constexpr int kRuns = 8;
   std::vector<support::RunResult> runs(kRuns);
   std::vector<std::thread> threads;
   for (int i = 0; i < kRuns; ++i) {
@@ -157,6 +248,55 @@ TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
   // And the next command works without a refresh.
   EXPECT_EQ(home.Run(kVPCList).exit_code, 0);
   EXPECT_EQ(services.iam.Requests().size(), 1u);
+}
+
+// Anyone who can open the host file's folder can take the lock on it, so only a private folder is
+// waited for as long as a refresh may take: a run on a folder of mode 0755 whose lock another
+// holds goes on after the short wait of a file's lock and refreshes itself, while one on a
+// private folder still waits, and then takes up the pair that the holder stored.
+TEST_F(LoginTest, OnlyAPrivateFolderIsWaitedForAsLongAsARefresh) {
+  // A long wait that outlasts every bound of this test.
+  const std::string patient = R"(,"HTTPTimeout":150)";
+  Login private_login("REFRESH1"), open_login("REFRESH1");
+  Events private_events;
+  Services private_services(private_login, {}, &private_events), open_services(open_login);
+  private_services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
+    return private_login.Refresh(r);
+  });
+  open_services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
+    return open_login.Refresh(r);
+  });
+  ExpiredLogin private_home(private_services, patient), open_home(open_services, patient);
+  fs::permissions(private_home.folder(), fs::perms::owner_all);
+  fs::permissions(open_home.folder(), static_cast<fs::perms>(0755));
+  support::HeldFolderLock private_lock(private_home.folder()), open_lock(open_home.folder());
+
+  Background private_run(private_home, kVPCList);
+  // Refused the expired token, it goes for the lock; the other run's short wait, started later,
+  // is the measure of how long it has waited.
+  EXPECT_TRUE(private_events.WaitUntil([](const Counts& c) { return c.refused >= 1; }));
+  Background open_run(open_home, kVPCList);
+  EXPECT_TRUE(open_run.WaitEnd()) << "the lock on the open folder was waited for long";
+  EXPECT_FALSE(private_run.Ended()) << private_run.Result().out << private_run.Result().err;
+  EXPECT_TRUE(private_services.iam.Requests().empty());
+
+  // The holder stores its new pair and lets go.
+  support::WriteFile(private_home.file(), private_home.OtherPair());
+  private_login.Accept("Bearer OTHER");
+  private_lock.Release();
+  open_lock.Release();
+
+  const support::RunResult& open = open_run.Result();
+  EXPECT_EQ(open.exit_code, 0) << open.out << open.err;
+  EXPECT_EQ(open_services.iam.Requests().size(), 1u);
+  EXPECT_NE(support::ReadFile(open_home.file()).find(R"("IAMRefreshToken": "REFRESH2")"),
+            std::string::npos);
+
+  const support::RunResult& waited = private_run.Result();
+  EXPECT_EQ(waited.exit_code, 0) << waited.out << waited.err;
+  EXPECT_TRUE(private_services.iam.Requests().empty());
+  EXPECT_EQ(private_services.api.Requests().back().Header("Authorization"), "Bearer OTHER");
+  EXPECT_EQ(support::ReadFile(private_home.file()), private_home.OtherPair());
 }
 
 // Another program (the host itself) may spend the refresh token while a run waits for its own
@@ -183,8 +323,7 @@ TEST_F(LoginTest, ARefusedRefreshTokenMeetsThePairAnotherProgramStored) {
     Login login("REFRESH0");  // the stored one is spent already
     Services services(login);
     ExpiredLogin home(services);
-    const std::string other = R"({"IAMToken":"Bearer OTHER","IAMRefreshToken":"REFRESH9",)" +
-                              home.text.substr(home.text.find(R"("CloudType")"));
+    const std::string other = home.OtherPair();
     services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
       if (c.other_program_refreshes) {
         support::WriteFile(home.file(), other);

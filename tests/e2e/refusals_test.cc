@@ -18,65 +18,111 @@ using e2e::kAsUser;
 constexpr char kNoJSON[] =
     "FAILED\njson: parse error at line 1, column 1: syntax error while parsing value - ";
 
-// Runs a list, a detail, a create and an update against successes whose body is `body`, and a
-// delete against a 204.
-void ExpectNoRecordIn(const std::string& body, const std::string& out) {
+// What a success without a record says, for the status as the server gave it.
+std::string NoRecordRead(const std::string& status) {
+  return "FAILED\nThe server answered " + status + " but sent no record.\n\n";
+}
+std::string NoRecordWrite(const std::string& status) {
+  return "FAILED\nThe server answered " + status +
+         " but sent no record. The request may have taken effect, so look before you try it "
+         "again.\n\n";
+}
+
+// Runs lists, details, creates, an update and an action against successes whose body is `body`
+// (a POST or PUT answered 201, the rest 200), and a delete against a 204.
+void ExpectNoRecordIn(const std::string& body) {
   support::FakeServer api;
   api.Fallback([&](const support::RecordedRequest& r) {
     if (r.method == "DELETE") return support::Answer{.status = 204};
-    return support::Answer{.status = r.method == "POST" ? 201 : 200, .body = body};
+    const bool creates = r.method == "POST" || r.method == "PUT";
+    return support::Answer{.status = creates ? 201 : 200, .body = body};
   });
   e2e::ApiHome home(api);
-  const std::vector<std::vector<std::string>> commands = {
-      {"key", "k1", "--json"},
-      {"keys", "--json"},
-      {"regions", "--json"},
-      {"region", "r1", "--json"},
-      {"zones", "r1", "--json"},
-      {"images", "--json"},
-      {"instance", "i1", "--json"},
-      {"instance-network-interfaces", "i1", "--json"},
-      {"vpcs", "--json"},
-      {"subnet", "s1", "--json"},
-      {"floating-ips", "--json"},
-      {"key-create", "k", "ssh-rsa AAAA", "--json"},
-      {"vpc-update", "v1", "--name", "n", "--json"},
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
   };
-  for (const std::vector<std::string>& args : commands) {
-    SCOPED_TRACE(testing::PrintToString(args));
-    const auto r = home.Run(args);
-    EXPECT_EQ(r.out, out);
+  const Case cases[] = {
+      {{"key", "k1", "--json"}, NoRecordRead("200 OK")},
+      {{"keys", "--json"}, NoRecordRead("200 OK")},
+      {{"regions", "--json"}, NoRecordRead("200 OK")},
+      {{"region", "r1", "--json"}, NoRecordRead("200 OK")},
+      {{"zones", "r1", "--json"}, NoRecordRead("200 OK")},
+      {{"images", "--json"}, NoRecordRead("200 OK")},
+      {{"instance", "i1", "--json"}, NoRecordRead("200 OK")},
+      {{"instance-network-interfaces", "i1", "--json"}, NoRecordRead("200 OK")},
+      {{"vpcs", "--json"}, NoRecordRead("200 OK")},
+      {{"subnet", "s1", "--json"}, NoRecordRead("200 OK")},
+      {{"floating-ips", "--json"}, NoRecordRead("200 OK")},
+      {{"key-create", "k", "ssh-rsa AAAA", "--json"}, NoRecordWrite("201 Created")},
+      {{"vpc-update", "v1", "--name", "n", "--json"}, NoRecordWrite("200 OK")},
+      {{"instance-start", "i1", "--json"}, NoRecordWrite("201 Created")},
+      {{"instance-network-interface-floating-ip-add", "i1", "n1", "f1", "--json"},
+       NoRecordWrite("201 Created")},
+      {{"key", "k1"}, std::string("Getting key k1") + kAsUser + NoRecordRead("200 OK")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto r = home.Run(c.args);
+    EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exit_code, 1);
   }
-  const auto table = home.Run({"key", "k1"});
-  EXPECT_EQ(table.out, std::string("Getting key k1") + kAsUser + out);
 
   const auto deleted = home.Run({"key-delete", "k1", "-f"});
   EXPECT_EQ(deleted.out, std::string("Deleting key k1") + kAsUser + "OK\nKey k1 is deleted.\n");
   EXPECT_EQ(deleted.exit_code, 0);
 }
 
-// A success whose body is empty or `null` holds no record: the command fails as it does for a
-// body that is not JSON or of another kind, and shows nothing that nobody sent. A delete's 204
-// needs no body.
+// A success whose body is empty or `null` holds no record: the command fails saying so, with the
+// status as the server gave it, and for a write that the change may have been made; it shows
+// nothing that nobody sent. A delete's 204 needs no body. A body that is not JSON, or blanks
+// only, fails as one that is not JSON.
 TEST(Refusals, ASuccessWithAnEmptyOrNullBodyIsNoRecord) {
-  struct Case {
-    const char* body;
-    std::string out;
-  };
-  const Case cases[] = {
-      {"", std::string(kNoJSON) + "unexpected end of input; expected '[', '{', or a literal\n\n"},
-      {" null\n", "FAILED\njson: cannot decode: expected an object, got null\n\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.body));
-    ExpectNoRecordIn(c.body, c.out);
+  for (const char* body : {"", " null\n", "\xEF\xBB\xBFnull"}) {
+    SCOPED_TRACE(testing::PrintToString(body));
+    ExpectNoRecordIn(body);
   }
 
   support::FakeServer text;
   text.On("GET", "/v1/keys/k1").Reply(200, "x");
+  text.On("GET", "/v1/keys/k2").Reply(200, " \r\n");
   const auto not_json = e2e::ApiHome(text).Run({"key", "k1", "--json"});
   EXPECT_EQ(not_json.out, std::string(kNoJSON) + "invalid literal; last read: 'x'\n\n");
+  const auto blanks = e2e::ApiHome(text).Run({"key", "k2", "--json"});
+  EXPECT_TRUE(blanks.out.starts_with(
+      "FAILED\njson: parse error at line 2, column 1: syntax error while parsing value - "))
+      << blanks.out;
+}
+
+// The status line's phrase is the server's: shown as it came, bounded, its control characters
+// written out; without one the code stands alone. The text is the same in every locale, as the
+// other texts of the API's answers are.
+TEST(Refusals, ASuccessWithoutARecordShowsTheServersPhraseAsData) {
+  // "x" and fifty "é" of two bytes each: the 64th byte is the first half of one.
+  std::string long_phrase = "x";
+  for (int i = 0; i < 50; ++i) long_phrase += "\xC3\xA9";
+  struct Case {
+    std::string reason;
+    std::string locale;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"Made", "en_US", NoRecordWrite("201 Made")},
+      {" ", "en_US", NoRecordWrite("201")},
+      {"Created \x1b]0;owned\x07\xc2\x9b", "en_US",
+       NoRecordWrite("201 Created \\x1b]0;owned\\a\\u009b")},
+      {long_phrase, "en_US", NoRecordWrite("201 " + long_phrase.substr(0, 63) + "...")},
+      {"", "de_DE",
+       "FEHLGESCHLAGEN" + NoRecordWrite("201 Created").substr(std::string("FAILED").size())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.reason) + " " + c.locale);
+    support::FakeServer api;
+    api.On("POST", "/v1/keys").Reply({.status = 201, .reason = c.reason});
+    const auto r = e2e::ApiHome(api, c.locale).Run({"key-create", "k", "ssh-rsa AAAA", "--json"});
+    EXPECT_EQ(r.out, c.want);
+    EXPECT_EQ(r.exit_code, 1);
+  }
 }
 
 // "", "." and ".." would name the collection, the resource itself or its parent: refused before

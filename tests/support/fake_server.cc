@@ -347,6 +347,7 @@ void FakeServer::Serve(Connection& connection, int number) {
     const Answer answer = AnswerFor(request);
     if (!Wait(answer.delay)) return;
     connection.Write(Render(answer));
+    if (answer.hang_up) return;
   }
 }
 

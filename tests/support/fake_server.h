@@ -44,6 +44,7 @@ struct Answer {
   platform::http::Header header;
   std::string body;
   std::chrono::milliseconds delay{0};  // waited before the answer is written
+  bool hang_up = false;                // the connection is closed once the answer is written
 };
 
 using Handler = std::function<Answer(const RecordedRequest&)>;

@@ -127,6 +127,16 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   return result;
 }
 
+RunResult RunLimited(const TempHome& home, std::vector<std::string> args, const std::string& limits,
+                     const std::string& seconds, const std::string& redirect) {
+  std::vector<std::string> sh{"-c",
+                              limits + (limits.empty() ? "" : " && ") + "exec timeout -s KILL " +
+                                  seconds + " \"$@\"" + redirect,
+                              "sh", VELMORA_BINARY};
+  sh.insert(sh.end(), args.begin(), args.end());
+  return Run({sh, home.env}, "/bin/sh");
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
   Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");

@@ -63,6 +63,21 @@ class TempHome {
   TempDir dir_;
 };
 
+// Runs the binary under a shell that first applies `limits` ("ulimit -v 150000", or nothing), and
+// kills it when it has not ended within `seconds`, which ends it with 137.
+RunResult RunLimited(const TempHome& home, std::vector<std::string> args,
+                     const std::string& limits = "", const std::string& seconds = "20",
+                     const std::string& redirect = "");
+
+// AddressSanitizer reserves terabytes of address space, far more than `ulimit -v` leaves a run,
+// and its operator new ends the process where the program would meet std::bad_alloc: a run under
+// a memory limit can only be checked in a build without it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 // The file's permission bits, such as 0600.

@@ -21,30 +21,7 @@ bool EqualFold(std::string_view a, std::string_view b) {
   return true;
 }
 
-BodyBudget*& Innermost() {
-  static BodyBudget* current = nullptr;
-  return current;
-}
-
 }  // namespace
-
-BodyBudget::BodyBudget(std::size_t bytes) : outer_(Innermost()), limit_(bytes), left_(bytes) {
-  if (outer_ != nullptr && outer_->left_ < left_) {
-    limit_ = outer_->limit_;  // the limit that binds
-    left_ = outer_->left_;
-  }
-  Innermost() = this;
-}
-
-BodyBudget::~BodyBudget() { Innermost() = outer_; }
-
-BodyBudget* BodyBudget::Current() { return Innermost(); }
-
-void BodyBudget::Spend(std::size_t bytes) {
-  for (BodyBudget* budget = this; budget != nullptr; budget = budget->outer_) {
-    budget->left_ -= bytes < budget->left_ ? bytes : budget->left_;
-  }
-}
 
 std::string_view HeaderValue(const Header& header, std::string_view name) {
   for (const auto& [key, value] : header) {

@@ -28,11 +28,16 @@ std::string_view HeaderValue(const Header& header, std::string_view name);
 // returned unchanged.
 std::string CanonicalHeaderKey(std::string_view name);
 
+class BodyBudget;
+
 struct Request {
   std::string method;  // "GET", "POST", ...
   std::string url;     // absolute: scheme, host, optional port, path and query
   Header header;
   std::optional<std::string> body;  // none: no body is sent, not even an empty one
+  // The budget of the list this exchange is a page of: the answer's body counts against it. None:
+  // the answer is bounded alone.
+  BodyBudget* budget = nullptr;
 };
 
 struct Response {
@@ -54,26 +59,21 @@ struct Options {
   std::size_t max_body = kMaxBody;  // a longer body ends the exchange with an error
 };
 
-// While it lives, the bodies that the transports of this process receive count against `bytes`
-// together, each answer still within its own limit: the pages of one list are bounded as one
-// answer is. Budgets nest; an inner one grants no more than the outer one has left.
+// What the pages of one list may hold together, each answer still within its own limit: the
+// pages are bounded as one answer is. The list hands it to its own requests (Request::budget),
+// so that no other exchange of the process, a token refresh between two pages above all, spends
+// it.
 class BodyBudget {
  public:
-  explicit BodyBudget(std::size_t bytes = kMaxBody);
-  ~BodyBudget();
+  explicit BodyBudget(std::size_t bytes = kMaxBody) : limit_(bytes), left_(bytes) {}
   BodyBudget(const BodyBudget&) = delete;
   BodyBudget& operator=(const BodyBudget&) = delete;
 
-  // The innermost budget that lives, or none.
-  static BodyBudget* Current();
-  // The limit that binds: this budget's, or that of the outer one that left it less.
   std::size_t limit() const { return limit_; }
   std::size_t left() const { return left_; }
-  // Takes `bytes` from this budget and from every one around it.
-  void Spend(std::size_t bytes);
+  void Spend(std::size_t bytes) { left_ -= bytes < left_ ? bytes : left_; }
 
  private:
-  BodyBudget* outer_;
   std::size_t limit_;
   std::size_t left_;
 };

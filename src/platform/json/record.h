@@ -533,10 +533,18 @@ Result<void> DecodeText(std::string_view text, T& out) {
 
 // DecodeText for a text that is to be one record. A member's `null` leaves its field as it was,
 // but a whole text of `null` holds no record: the record's codec reads the root and refuses it.
+// That refusal, and the parser's of an empty text, are of kind ErrorKind::kNoRecord.
 template <Record R>
 Result<void> DecodeRecordText(std::string_view text, R& out) {
-  return detail::DecodeTextWith(
-      text, [&](const auto& root, DecodeState& state) { Codec<R>::ReadAt(root, out, state); });
+  bool none = text.empty();
+  Result<void> read = detail::DecodeTextWith(text, [&](const auto& root, DecodeState& state) {
+    none = root.is_null();
+    Codec<R>::ReadAt(root, out, state);
+  });
+  if (read || !none) return read;
+  Error error = read.error();
+  error.kind = ErrorKind::kNoRecord;
+  return error;
 }
 
 }  // namespace platform::json

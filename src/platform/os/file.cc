@@ -266,6 +266,11 @@ FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait) {
   FolderLock lock;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return lock;
+  // Whoever can open the folder can hold its lock against us: only a private one is worth a wait.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    wait = std::min<std::chrono::milliseconds>(wait, kLockWait);
+  }
   if (!Lock(fd, LOCK_EX, wait)) {
     ::close(fd);
     return lock;

@@ -69,8 +69,10 @@ class FolderLock {
   int fd_ = -1;
 };
 
-// Takes the lock on `dir`, waiting at most `wait` while another run holds it. Where it cannot be
-// had (no such folder, or the wait ran out) the lock holds nothing and the caller goes on
+// Takes the lock on `dir`, waiting at most `wait` while another run holds it. Anyone who can
+// open the folder can take its lock, so unless the folder is the effective user's and grants
+// nothing to group and others, the wait is cut to that of a file's lock (2 s). Where it cannot
+// be had (no such folder, or the wait ran out) the lock holds nothing and the caller goes on
 // without it: a run that hangs while holding it cannot hold the others up for longer.
 FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait);
 

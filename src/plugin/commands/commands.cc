@@ -1,9 +1,7 @@
 #include "plugin/commands/commands.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "platform/text/printf.h"
 #include "plugin/commands/zu/compute/images.h"
 #include "plugin/commands/zu/compute/instances.h"
 #include "plugin/commands/zu/compute/keys.h"
@@ -103,17 +101,9 @@ platform::Result<void> PreChecktRequirement(const PluginContext& context, UI& ui
   }
   const std::string region = context.CurrentRegion().Name;
   if (region.empty()) return utils::FailWithError(i18n::T("No region targeted."), ui);
-  // The name becomes a label of the API's host name: anything else there could name another
-  // host, a port or a path.
-  if (!std::all_of(region.begin(), region.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-';
-      })) {
-    return utils::FailWithError(
-        i18n::T("The targeted region \"{{.Region}}\" is not a region name: a region name holds "
-                "only letters, digits and hyphens.",
-                {{"Region", platform::text::EscapeControls(region)}}),
-        ui);
+  // A region that cannot stand in the API's host name is refused before anything is sent.
+  if (platform::Result<std::string> host = utils::LocateZUEndpoint(context); !host) {
+    return utils::FailWithError(host.error().message, ui);
   }
   return {};
 }

@@ -68,34 +68,6 @@ using i18n::Fields;
 // The base URL that every handler's API client is made on: GetZUEndpoint's host and "/v1".
 std::string APIBaseURL(const sdk::plugin::PluginContext& context);
 
-// Every record of every page of a paged list, in the order received. `fetch(start)` gets one
-// page: the first with the empty token, each next one with GetNext of the page before's `Next`,
-// until that is empty. `items` names the page's list of records. A token that comes back a second
-// time is an error, as the pages would otherwise never end; so are pages whose bodies together
-// pass the limit of one answer's, which an endless run of new tokens reaches.
-template <class Fetch, class Body, class List>
-platform::Result<List> CollectPages(Fetch fetch, std::optional<List> Body::*items) {
-  const platform::http::BodyBudget budget;
-  List all;
-  api::clients::PageTrail trail;
-  std::string start;
-  do {
-    auto page = fetch(start);
-    if (!page) return page.error();
-    Body& body = page->Payload;
-    if (body.*items && all.empty()) {
-      all = std::move(*(body.*items));  // a single page's list is taken whole, not record by record
-    } else if (body.*items) {
-      for (auto& record : *(body.*items)) all.push_back(std::move(record));
-    }
-    start = GetNext(body.Next);
-    if (!start.empty()) {
-      if (auto followed = trail.Follow(start); !followed) return followed.error();
-    }
-  } while (!start.empty());
-  return all;
-}
-
 // The list, or no list at all when it holds nothing: its JSON is then null rather than [].
 template <class List>
 std::optional<List> AbsentWhenEmpty(List list) {
@@ -204,6 +176,41 @@ class Handler : public Steps {
   Handler(sdk::cirrane::terminal::UI& ui, sdk::plugin::PluginContext& context,
           std::unique_ptr<C> client)
       : Steps(ui, context), Client(std::move(client)) {}
+
+  // Every record of every page of a paged list, in the order received. `fetch(start)` gets one
+  // page through Client: the first with the empty token, each next one with GetNext of the page
+  // before's `Next`, until that is empty. `items` names the page's list of records. A token that
+  // comes back a second time is an error, as the pages would otherwise never end; so are pages
+  // whose bodies together pass the limit of one answer's, which an endless run of new tokens
+  // reaches. Only the pages count against that limit: Client hands the list's budget to their
+  // requests alone.
+  template <class Fetch, class Body, class List>
+  platform::Result<List> CollectPages(Fetch fetch, std::optional<List> Body::*items) {
+    platform::http::BodyBudget budget;
+    struct Counted {
+      C& client;
+      ~Counted() { client.CountPagesAgainst(nullptr); }
+    } counted{*Client};
+    Client->CountPagesAgainst(&budget);
+    List all;
+    api::clients::PageTrail trail;
+    std::string start;
+    do {
+      auto page = fetch(start);
+      if (!page) return page.error();
+      Body& body = page->Payload;
+      if (body.*items && all.empty()) {
+        all = std::move(*(body.*items));  // a single page's list is taken whole, not one by one
+      } else if (body.*items) {
+        for (auto& record : *(body.*items)) all.push_back(std::move(record));
+      }
+      start = GetNext(body.Next);
+      if (!start.empty()) {
+        if (auto followed = trail.Follow(start); !followed) return followed.error();
+      }
+    } while (!start.empty());
+    return all;
+  }
 };
 
 }  // namespace plugin::utils

@@ -1,6 +1,8 @@
 #include "plugin/utils/utils.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/http/url.h"
 #include "platform/text/printf.h"
@@ -91,11 +93,26 @@ platform::Result<void> PromptDelete(const platform::cli::Context& c, std::string
   return {};
 }
 
-std::string GetZUEndpoint(const sdk::plugin::PluginContext& context) {
+platform::Result<std::string> LocateZUEndpoint(const sdk::plugin::PluginContext& context) {
   static const sdk::cirrane::Env kEndpoint{kEndpointVariable};
   std::string endpoint = kEndpoint.Get();
   if (!endpoint.empty()) return endpoint;
-  return context.CurrentRegion().Name + std::string(kRegionalHostSuffix);
+  const std::string region = context.CurrentRegion().Name;
+  if (!std::all_of(region.begin(), region.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-';
+      })) {
+    return platform::MakeError(
+        T("The targeted region \"{{.Region}}\" is not a region name: a region name holds only "
+          "letters, digits and hyphens.",
+          {{"Region", platform::text::EscapeControls(region)}}));
+  }
+  return region + std::string(kRegionalHostSuffix);
+}
+
+std::string GetZUEndpoint(const sdk::plugin::PluginContext& context) {
+  platform::Result<std::string> endpoint = LocateZUEndpoint(context);
+  return endpoint ? std::move(*endpoint) : std::string();
 }
 
 platform::Result<ResourceGroupChoice> GetResourceGroupID(

@@ -135,7 +135,11 @@ void Logf(std::string_view format, const A&... values) {
 // ---- Endpoints and resource groups ----
 
 // The host of the VPC API, without scheme or path: NIMBREL_VX_NG_API_ENDPOINT when set and not
-// empty, else the targeted region's name followed by kRegionalHostSuffix.
+// empty, else the targeted region's name followed by kRegionalHostSuffix. There the name is a
+// label of the host's name, so one holding anything but letters, digits and hyphens is refused:
+// it could name another host, a port or a path.
+platform::Result<std::string> LocateZUEndpoint(const sdk::plugin::PluginContext& context);
+// LocateZUEndpoint's host; "" for a refused region, which the checks before every command report.
 std::string GetZUEndpoint(const sdk::plugin::PluginContext& context);
 
 struct ResourceGroupChoice {

@@ -47,11 +47,11 @@ TEST_F(NetworkClientTest, PayloadsAreTheDecodedAnswers) {
   EXPECT_EQ(vpcs->Payload.Next->Href, "https://x/v1/vpcs?start=p%2B2");
   EXPECT_EQ(vpcs->Payload.TotalCount, 3);
 
-  // An empty success body holds no record: it fails as a body that is not JSON does.
+  // An empty success body holds no record, and the call fails saying so.
   Expect("GET", "/floating_ips/f1?version=2019-01-01", {.body = ""});
   const auto fip = network->GetFloatingIpsID({.ID = "f1"});
   ASSERT_FALSE(fip);
-  EXPECT_EQ(fip.error().kind, platform::ErrorKind::kSyntax);
+  EXPECT_EQ(fip.error().kind, platform::ErrorKind::kNoRecord);
 
   // An unpaged answer without its key has no items; page keys beside the items are ignored.
   Expect("GET", "/vpcs/v1/address_prefixes?version=2019-01-01", {.body = "{}"});

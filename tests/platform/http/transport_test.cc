@@ -247,31 +247,29 @@ TEST(Transport, ABodyEndsTheExchangeAtItsLimit) {
   }
 }
 
-TEST(Transport, TheAnswersReceivedUnderABudgetShareIt) {
+// The answers to the requests that name one budget share it; a request that names none, on the
+// same transport and between them, is bounded alone and spends nothing of it.
+TEST(Transport, TheAnswersToTheRequestsThatNameABudgetShareIt) {
   auto env = CleanEnv();
   FakeServer server;
   server.On("GET", "/page").Reply(200, std::string(400, 'x'));
-  const Request page{.method = "GET", .url = server.URL() + "/page"};
+  server.On("GET", "/other").Reply(200, std::string(900, 'y'));
+  BodyBudget budget(1000);
+  const Request page{.method = "GET", .url = server.URL() + "/page", .budget = &budget};
+  const Request other{.method = "GET", .url = server.URL() + "/other"};
   auto transport = NewTransport({});
-  {
-    const BodyBudget budget(1000);
-    EXPECT_TRUE(transport->RoundTrip(page));
-    EXPECT_TRUE(transport->RoundTrip(page));
-    Result<Response> third = transport->RoundTrip(page);
-    ASSERT_FALSE(third);
-    EXPECT_EQ(third.error().message,
-              "the answers' bodies together are larger than the limit of 1000 bytes");
-    {
-      // An inner budget grants no more than the outer one has left, and names the outer limit.
-      const BodyBudget inner(kMaxBody);
-      Result<Response> nested = transport->RoundTrip(page);
-      ASSERT_FALSE(nested);
-      EXPECT_EQ(nested.error().message, third.error().message);
-    }
-  }
-  Result<Response> after = transport->RoundTrip(page);
+  EXPECT_TRUE(transport->RoundTrip(page));
+  EXPECT_TRUE(transport->RoundTrip(other));
+  EXPECT_TRUE(transport->RoundTrip(page));
+  EXPECT_EQ(budget.left(), 200u);
+  Result<Response> third = transport->RoundTrip(page);
+  ASSERT_FALSE(third);
+  EXPECT_EQ(third.error().message,
+            "the answers' bodies together are larger than the limit of 1000 bytes");
+  EXPECT_EQ(third.error().kind, ErrorKind::kNetwork);
+  Result<Response> after = transport->RoundTrip(other);
   ASSERT_TRUE(after) << after.error().message;
-  EXPECT_EQ(after->body.size(), 400u);
+  EXPECT_EQ(after->body.size(), 900u);
 }
 
 // An endpoint configured without a scheme must not go out as plain HTTP, as a library that

@@ -109,6 +109,7 @@ struct RecordTraits<toy::Event> {
 
 namespace {
 
+using platform::ErrorKind;
 using toy::Part;
 using toy::Toy;
 
@@ -431,7 +432,23 @@ TEST(JsonRecord, RefusesWhatIsNoObjectOrNoJson) {
     Result<void> r = DecodeRecordText(in, t);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().message, "json: cannot decode: expected an object, got null");
+    EXPECT_EQ(r.error().kind, ErrorKind::kNoRecord);
     EXPECT_EQ(t.Note, "n");
+  }
+  // So is an empty text, which the parser refuses; other refusals keep their kinds.
+  const struct {
+    const char* in;
+    ErrorKind kind;
+  } kinds[] = {{"", ErrorKind::kNoRecord},
+               {" ", ErrorKind::kSyntax},
+               {"[]", ErrorKind::kGeneric},
+               {"[null]", ErrorKind::kGeneric},
+               {"{", ErrorKind::kSyntax}};
+  for (const auto& c : kinds) {
+    SCOPED_TRACE(testing::PrintToString(c.in));
+    Result<void> r = DecodeRecordText(c.in, t);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, c.kind) << r.error().message;
   }
 }
 

@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/folder_lock.h"
 #include "support/run.h"
 #include "support/users.h"
 
@@ -166,6 +169,52 @@ TEST(RemoveStaleTemporaries, RemovesOnlyOldCopiesOfTheFile) {
   make(".config.json.tmp-Ab3dE9", 120);
   RemoveStaleTemporaries(link.string(), std::chrono::minutes(1));
   EXPECT_FALSE(fs::exists(stale));
+}
+
+// Anyone who can open a folder can hold its lock, so a folder that is not the user's own and
+// private is waited for no longer than a file's lock, however long the caller would wait: the
+// lock comes back holding nothing while the other still holds it. The cases wait side by side.
+TEST(LockFolder, AFolderOthersCanOpenIsWaitedForBriefly) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool someone_elses;
+  };
+  const Case cases[] = {
+      {"open to all", 0755, false},     {"open to the group", 0750, false},
+      {"writable by all", 0777, false}, {"searchable by others", 0701, false},
+      {"someone else's", 0700, true},
+  };
+  struct Waiting {
+    const char* name;
+    support::TempDir dir;
+    std::future<FolderLock> taking;
+    std::unique_ptr<support::HeldFolderLock> other;  // let go first, should a case end early
+  };
+  std::vector<std::unique_ptr<Waiting>> waiting;
+  for (const Case& c : cases) {
+    if (c.someone_elses && ::geteuid() != 0) continue;  // only root can give a folder away
+    auto& w = *waiting.emplace_back(std::make_unique<Waiting>());
+    w.name = c.name;
+    ASSERT_EQ(::chmod(w.dir.path().c_str(), c.mode), 0);
+    if (c.someone_elses) {
+      ASSERT_EQ(::chown(w.dir.path().c_str(), support::kNobody, 0), 0);
+    }
+    w.other = std::make_unique<support::HeldFolderLock>(w.dir.path());
+    w.taking = std::async(std::launch::async, [dir = w.dir.path().string()] {
+      return LockFolder(dir, std::chrono::minutes(5));
+    });
+  }
+  for (const auto& w : waiting) {
+    SCOPED_TRACE(w->name);
+    // The other lets go after a bound that only guards against a hang; a wait as long as asked
+    // then shows as the lock taken.
+    EXPECT_TRUE(w->taking.wait_for(std::chrono::seconds(60)) == std::future_status::ready)
+        << "still waiting";
+    w->other.reset();
+    const FolderLock lock = w->taking.get();
+    EXPECT_FALSE(support::FolderLockHeld(w->dir.path()));
+  }
 }
 
 using support::BecomeNobody;

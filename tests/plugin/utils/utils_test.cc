@@ -181,6 +181,23 @@ TEST(GetZUEndpoint, TheOverrideElseTheRegionalHost) {
     support::ScopedEnv env({{kEndpointVariable, c.variable}});
     EXPECT_EQ(GetZUEndpoint(context), c.want);
   }
+
+  // A name that is no host label is refused where it would become one, and only there.
+  const support::ScopedLocale locale;
+  context.region.Name = "a.b";
+  {
+    support::ScopedEnv env({{kEndpointVariable, std::nullopt}});
+    const platform::Result<std::string> refused = LocateZUEndpoint(context);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message,
+              "The targeted region \"a.b\" is not a region name: a region name holds only "
+              "letters, digits and hyphens.");
+    EXPECT_EQ(GetZUEndpoint(context), "");
+  }
+  support::ScopedEnv env({{kEndpointVariable, "http://127.0.0.1:8080"}});
+  const platform::Result<std::string> named = LocateZUEndpoint(context);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(*named, "http://127.0.0.1:8080");
 }
 
 TEST(GetResourceGroupID, TheFlagThatIsGivenElseTheTargetedGroup) {

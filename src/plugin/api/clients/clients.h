@@ -125,8 +125,9 @@ class APIClient {
   platform::Result<platform::http::Response> GetPaginated(
       std::string path, const PaginatedResourcesHandler<T>& handler,
       const std::function<bool(const T&)>& callback) {
-    // The pages of one walk are bounded together, as one answer is.
-    const platform::http::BodyBudget budget;
+    // The pages of one walk are bounded together, as one answer is; a token refresh on the way
+    // is not one of them.
+    platform::http::BodyBudget budget;
     platform::http::Response last;
     PageTrail trail;
     std::string current = std::move(path);
@@ -135,7 +136,9 @@ class APIClient {
         if (auto checked = CheckNextURL(current); !checked) return checked.error();
       }
       if (auto followed = trail.Follow(url(current)); !followed) return followed.error();
-      platform::Result<platform::http::Response> page = Get(current);
+      sdk::common::rest::Request request = sdk::common::rest::GetRequest(url(current));
+      request.Budget(&budget);
+      platform::Result<platform::http::Response> page = SendRequest(request);
       if (!page) return page.error();
       platform::Result<Page<T>> items = handler.Resources(page->body, current);
       if (!items) return PageError(items.error());

@@ -25,7 +25,8 @@ common::rest::Client TokenClient(int configured_timeout) {
 platform::Result<std::string> RefreshIAMLogin(configuration::core_config::cqConfig& host,
                                               const std::string& token_endpoint) {
   const std::string held = host.IAMRefreshToken();
-  // Held for one refresh at most, so waited for as long as one may take.
+  // Held for one refresh at most, so waited for as long as one may take, where others cannot
+  // take it too (see LockFolder).
   const std::chrono::milliseconds limit = TimeLimit(host.HTTPTimeout());
   const auto lock =
       host.LockTokens(limit.count() > 0 ? limit : std::chrono::seconds(kDefaultSeconds));

@@ -9,13 +9,6 @@ namespace {
 
 namespace http = platform::http;
 
-bool Carries(const http::Header& header, std::string_view name) {
-  for (const auto& [key, value] : header) {
-    if (http::CanonicalHeaderKey(key) == http::CanonicalHeaderKey(name)) return true;
-  }
-  return false;
-}
-
 bool IsBlank(std::string_view body) {
   return body.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
@@ -44,20 +37,9 @@ platform::Error ErrorResponse(int status, std::string body) {
 
 platform::Result<http::Response> Client::Do(const Request& request, Target result,
                                             Target error) const {
-  platform::Result<http::Request> built = request.Build();
+  platform::Result<http::Request> built = BuildWithDefaults(request, DefaultHeader);
   if (!built) return built.error();
   http::Request& out = *built;
-  for (const auto& [name, values] : DefaultHeader) {
-    if (Carries(out.header, name)) continue;
-    for (const std::string& value : values) {
-      if (auto checked = CheckHeader(name, value); !checked) return checked.error();
-      out.header.emplace_back(http::CanonicalHeaderKey(name), value);
-    }
-  }
-  for (const char* name : {"Accept", "Content-Type"}) {
-    if (http::HeaderValue(out.header, name).empty())
-      out.header.emplace_back(name, "application/json");
-  }
 
   std::shared_ptr<http::Transport> transport = HTTPClient;
   if (!transport) transport = http::NewTransport({});

@@ -48,7 +48,7 @@ class Client {
   // Offered to every request: a name the request does not carry gets all its values.
   HeaderMap DefaultHeader;
 
-  // Builds and sends `request`. "Accept" and "Content-Type" default to "application/json". On
+  // Builds `request` with the default header (BuildWithDefaults) and sends it. On
   // 200..299 the body goes into `result` (none: it is left alone). Otherwise, when `error`
   // takes the body, the response comes back with no error and the caller reads its status;
   // else the error is ErrorResponse. A failed exchange is the transport's error.

@@ -1,6 +1,8 @@
 #include "sdk/common/rest/request.h"
 
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "sdk/i18n/i18n.h"
 
@@ -72,6 +74,20 @@ platform::Result<void> CheckCredentialsTransport(const std::string& url, const H
               {{"Endpoint", "http://" + std::string(platform::http::HostOf(url))}}));
 }
 
+bool Carries(const platform::http::Header& header, std::string_view name) {
+  for (const auto& [key, value] : header) {
+    if (CanonicalHeaderKey(key) == CanonicalHeaderKey(name)) return true;
+  }
+  return false;
+}
+
+void SetHeader(platform::http::Header& header, std::string_view name, std::string value) {
+  std::erase_if(header, [&](const auto& line) {
+    return CanonicalHeaderKey(line.first) == CanonicalHeaderKey(name);
+  });
+  header.emplace_back(std::string(name), std::move(value));
+}
+
 }  // namespace
 
 Request& Request::Method(std::string method) {
@@ -109,11 +125,16 @@ Request& Request::Body(std::string bytes) {
   return *this;
 }
 
+Request& Request::Budget(platform::http::BodyBudget* budget) {
+  budget_ = budget;
+  return *this;
+}
+
 platform::Result<platform::http::Request> Request::Build() const {
   platform::Result<std::string> url = BuildURL(rawUrl_, queryParams_);
   if (!url) return url.error();
   if (auto checked = CheckCredentialsTransport(*url, header_); !checked) return checked.error();
-  platform::http::Request out{.method = method_, .url = std::move(*url)};
+  platform::http::Request out{.method = method_, .url = std::move(*url), .budget = budget_};
 
   HeaderMap header = header_;
   if (!files_.empty()) {
@@ -171,6 +192,34 @@ platform::Result<void> CheckHeader(std::string_view name, std::string_view value
                                "\": it holds a line break or NUL byte; nothing was sent");
   }
   return {};
+}
+
+platform::Result<platform::http::Request> BuildWithDefaults(const Request& request,
+                                                            const HeaderMap& defaults) {
+  platform::Result<platform::http::Request> built = request.Build();
+  if (!built) return built;
+  platform::http::Request& out = *built;
+  HeaderMap offered;
+  for (const auto& [name, values] : defaults) {
+    if (Carries(out.header, name)) continue;
+    std::vector<std::string>& list = offered[CanonicalHeaderKey(name)];
+    list.insert(list.end(), values.begin(), values.end());
+  }
+  if (auto checked = CheckCredentialsTransport(out.url, offered); !checked) {
+    return checked.error();
+  }
+  for (const auto& [name, values] : offered) {
+    for (const std::string& value : values) {
+      if (auto checked = CheckHeader(name, value); !checked) return checked.error();
+      out.header.emplace_back(name, value);
+    }
+  }
+  for (const char* name : {"Accept", "Content-Type"}) {
+    if (platform::http::HeaderValue(out.header, name).empty()) {
+      SetHeader(out.header, name, "application/json");
+    }
+  }
+  return built;
 }
 
 Request GetRequest(std::string url) { return Request("GET", std::move(url)); }

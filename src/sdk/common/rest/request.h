@@ -46,6 +46,9 @@ class Request {
   Request& JSONBody(const T& value) {
     return Body(platform::json::Encode(value));
   }
+  // The budget of the list whose page this request asks for (platform::http::Request::budget);
+  // none: the answer is bounded alone.
+  Request& Budget(platform::http::BodyBudget* budget);
 
   // The URL: the raw URL unchanged when no query value was added; otherwise its own query and
   // the added values, names in ascending order, written anew in form encoding. The body: a
@@ -61,6 +64,7 @@ class Request {
   const HeaderMap& header() const { return header_; }
   const platform::http::Values& queryParams() const { return queryParams_; }
   const std::optional<std::string>& body() const { return body_; }
+  platform::http::BodyBudget* budget() const { return budget_; }
 
  private:
   std::string method_;
@@ -70,11 +74,20 @@ class Request {
   platform::http::Values formParams_;
   std::map<std::string, std::vector<rest::File>, std::less<>> files_;
   std::optional<std::string> body_;
+  platform::http::BodyBudget* budget_ = nullptr;
 };
 
 // Refuses a header line whose name or value holds a line break or NUL, or whose name is empty:
 // nothing may put a line of its own on the wire.
 platform::Result<void> CheckHeader(std::string_view name, std::string_view value);
+
+// What a REST client sends for `request`: Build's request; then, for each name of `defaults` that
+// the request does not carry, all its values under the name's canonical form; then "Accept" and
+// "Content-Type" set to "application/json" where the request has no value for them. The
+// defaults are held to Build's checks: no line break or NUL, and no "Authorization" over plain
+// HTTP to another computer.
+platform::Result<platform::http::Request> BuildWithDefaults(const Request& request,
+                                                            const HeaderMap& defaults);
 
 Request GetRequest(std::string url);
 Request PostRequest(std::string url);

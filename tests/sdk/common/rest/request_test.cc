@@ -114,5 +114,70 @@ TEST(RequestBuild, CredentialsGoOverPlainHTTPOnlyToThisComputer) {
   }
 }
 
+// The one default-header merge of both REST clients: what the request carries stays, a default
+// fills only a name it lacks, and a default is held to the request's own checks.
+TEST(BuildWithDefaults, FillsOnlyWhatTheRequestLacksAndChecksWhatItAdds) {
+  i18n::InitAtStart();  // the texts are the en_US catalogue's
+  using Lines = platform::http::Header;
+  struct Case {
+    const char* name;
+    Request request;
+    HeaderMap defaults;
+    Lines want;              // the header lines sent, when built
+    std::string want_error;  // "" when built
+  };
+  const Case cases[] = {
+      {"a missing name gets every value, in canonical form",
+       GetRequest("https://h").Set("User-Agent", "own"),
+       {{"x-extra", {"1", "2"}}, {"user-agent", {"default"}}},
+       {{"User-Agent", "own"},
+        {"X-Extra", "1"},
+        {"X-Extra", "2"},
+        {"Accept", "application/json"},
+        {"Content-Type", "application/json"}}},
+      {"a name carried with no value is carried",
+       GetRequest("https://h").Set("X-Extra", ""),
+       {{"X-Extra", {"1"}}},
+       {{"X-Extra", ""}, {"Accept", "application/json"}, {"Content-Type", "application/json"}}},
+      {"the request's content type and an empty accept",
+       PostRequest("https://h").Field("a", "1").Set("Accept", ""),
+       {{"Content-Type", {"text/plain"}}},
+       {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}}},
+      {"a line break in a value",
+       GetRequest("https://h"),
+       {{"X-Default", {"a\nb"}}},
+       {},
+       "invalid header \"X-Default\": it holds a line break or NUL byte; nothing was sent"},
+      {"a NUL in a name",
+       GetRequest("https://h"),
+       {{std::string("X\0D", 3), {"v"}}},
+       {},
+       "invalid header \"\": it holds a line break or NUL byte; nothing was sent"},
+      {"credentials over plain HTTP",
+       GetRequest("http://api.example.test/v1"),
+       {{"authorization", {"Basic Y3E6dHE="}}},
+       {},
+       "Refused to send credentials to http://api.example.test over plain HTTP: use an https:// "
+       "address"},
+      {"credentials over plain HTTP to this computer",
+       GetRequest("http://127.0.0.1:9/v1"),
+       {{"Authorization", {"Basic Y3E6dHE="}}},
+       {{"Authorization", "Basic Y3E6dHE="},
+        {"Accept", "application/json"},
+        {"Content-Type", "application/json"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto built = BuildWithDefaults(c.request, c.defaults);
+    if (c.want_error.empty()) {
+      ASSERT_TRUE(built) << built.error().message;
+      EXPECT_EQ(built->header, c.want);
+    } else {
+      ASSERT_FALSE(built);
+      EXPECT_EQ(built.error().message, c.want_error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sdk::common::rest

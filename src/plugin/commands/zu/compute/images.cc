@@ -66,7 +66,7 @@ platform::Result<void> Images::List(const platform::cli::Context& c) {
     return utils::FailWithError("visibility" + T(" has to be one of private or public"), UI);
   }
   Progress(c, T("Listing images under account {{.AccountName}} as user {{.Username}}...", Who()));
-  auto images = utils::CollectPages(
+  auto images = CollectPages(
       [&](const std::string& start) {
         return Client->GetImages(
             {.ResourceGroupID = group, .Start = start, .Visibility = visibility});

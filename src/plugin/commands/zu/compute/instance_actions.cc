@@ -75,7 +75,7 @@ platform::Result<void> Instances::ListActions(const platform::cli::Context& c) {
   Progress(c, T("Listing actions of instance {{.InstanceID}} under account {{.AccountName}} as "
                 "user {{.Username}}...",
                 Who({{"InstanceID", id}})));
-  auto actions = utils::CollectPages(
+  auto actions = CollectPages(
       [&](const std::string& start) {
         return Client->GetInstancesInstanceIDActions({.InstanceID = id, .Start = start});
       },

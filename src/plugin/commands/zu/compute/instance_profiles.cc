@@ -27,7 +27,7 @@ constexpr Row<InstanceProfile> kProfileRows[] = {
 platform::Result<void> Instances::ListProfiles(const platform::cli::Context& c) {
   Progress(c, T("Listing server profiles under account {{.AccountName}} as user {{.Username}}...",
                 Who()));
-  auto profiles = utils::CollectPages(
+  auto profiles = CollectPages(
       [&](const std::string& start) { return Client->GetInstanceProfiles({.Start = start}); },
       &client::compute::GetInstanceProfilesOKBody::Profiles);
   if (!profiles) return Fail(profiles.error());

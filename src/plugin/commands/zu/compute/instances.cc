@@ -157,7 +157,7 @@ platform::Result<void> Instances::List(const platform::cli::Context& c) {
   const std::string vpc = c.String(kVpcIDFlag);
   Progress(c,
            T("Listing instances under account {{.AccountName}} as user {{.Username}}...", Who()));
-  auto instances = utils::CollectPages(
+  auto instances = CollectPages(
       [&](const std::string& start) {
         return Client->GetInstances({.NetworkInterfacesSubnetID = subnet,
                                      .ResourceGroupID = group,

@@ -55,7 +55,7 @@ Keys::Keys(sdk::cirrane::terminal::UI& ui, sdk::plugin::PluginContext& context)
 platform::Result<void> Keys::List(const platform::cli::Context& c) {
   const std::string group = c.String(metadata::zu::kResourceGroupIDFlag);
   Progress(c, T("Listing keys under account {{.AccountName}} as user {{.Username}}...", Who()));
-  auto keys = utils::CollectPages(
+  auto keys = CollectPages(
       [&](const std::string& start) {
         return Client->GetKeys({.ResourceGroupID = group, .Start = start});
       },

@@ -37,7 +37,7 @@ platform::Result<void> FloatingIPs::List(const platform::cli::Context& c) {
   const std::string group = c.String(metadata::zu::kResourceGroupIDFlag);
   Progress(
       c, T("Listing floating IPs under account {{.AccountName}} as user {{.Username}}...", Who()));
-  auto ips = utils::CollectPages(
+  auto ips = CollectPages(
       [&](const std::string& start) {
         return Client->GetFloatingIps({.ResourceGroupID = group, .Start = start, .ZoneName = zone});
       },

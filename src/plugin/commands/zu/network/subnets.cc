@@ -95,7 +95,7 @@ platform::Result<void> Subnets::List(const platform::cli::Context& c) {
       .VpcName = c.String(kVpcNameFlag),
       .ZoneName = c.String(metadata::zu::kZoneFlag)};
   Progress(c, T("Listing subnets under account {{.AccountName}} as user {{.Username}}...", Who()));
-  auto subnets = utils::CollectPages(
+  auto subnets = CollectPages(
       [&](const std::string& start) {
         client::network::GetSubnetsParams page = filters;
         page.Start = start;

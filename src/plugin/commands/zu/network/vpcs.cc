@@ -46,7 +46,7 @@ Vpcs::Vpcs(sdk::cirrane::terminal::UI& ui, sdk::plugin::PluginContext& context)
 platform::Result<void> Vpcs::List(const platform::cli::Context& c) {
   const std::string group = c.String(metadata::zu::kResourceGroupIDFlag);
   Progress(c, T("Listing vpcs under account {{.AccountName}} as user {{.Username}}...", Who()));
-  auto vpcs = utils::CollectPages(
+  auto vpcs = CollectPages(
       [&](const std::string& start) {
         return Client->GetVpcs({.ResourceGroupID = group, .Start = start});
       },

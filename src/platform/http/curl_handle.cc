@@ -1,0 +1,260 @@
+// libcurl and the options of a transfer. The library is loaded when the first request is made,
+// not when the program starts: a metadata or help run then costs no more than a bare process,
+// while the thirty-odd libraries behind libcurl would otherwise be mapped and relocated on every
+// start.
+#include "platform/http/curl_handle.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/http/answer_limits.h"
+#include "platform/http/trust_store.h"
+#include "platform/http/url.h"
+
+namespace platform::http {
+namespace {
+
+template <class F>
+bool Resolve(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  return out != nullptr;
+}
+
+// Opening the connection: name, TCP and, through a proxy, the tunnel.
+constexpr auto kConnectLimit = std::chrono::seconds(30);
+
+// The first of the two variables that is set and not empty, or "".
+std::string FirstSet(const char* upper, const char* lower) {
+  for (const char* name : {upper, lower}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "";
+}
+
+// The proxy for `url` from the usual variables, read here because libcurl ignores the upper-case
+// HTTP_PROXY and would also proxy a loopback address. "" means no proxy.
+std::string ProxyFor(std::string_view url) {
+  if (IsLoopback(HostName(url))) return "";
+  const std::string scheme = SchemeOf(url);
+  if (scheme == "https") return FirstSet("HTTPS_PROXY", "https_proxy");
+  if (scheme == "http") return FirstSet("HTTP_PROXY", "http_proxy");
+  return "";
+}
+
+// Marks the moment the connection stands and the TLS handshake begins: libcurl makes the TLS
+// context then.
+CURLcode OnTlsStart(CURL*, void*, void* user) {
+  auto& exchange = *static_cast<Exchange*>(user);
+  if (!exchange.handshake_start) exchange.handshake_start = Clock::now();
+  return CURLE_OK;
+}
+
+// Called about once a second while the connection is made, more often once data flows: holds
+// opening the connection and the handshake to their own limits.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& exchange = *static_cast<Exchange*>(user);
+  if (!exchange.tls || exchange.handshake_done) return 0;
+  const Clock::time_point now = Clock::now();
+  if (!exchange.handshake_start) {
+    if (now - exchange.start < kConnectLimit) return 0;
+    exchange.stop = Stop::kConnectLimit;
+    return 1;
+  }
+  curl_off_t done_us = 0;
+  exchange.curl->easy_getinfo(exchange.handle, CURLINFO_APPCONNECT_TIME_T, &done_us);
+  if (done_us > 0) {
+    exchange.handshake_done = true;
+    return 0;
+  }
+  if (now - *exchange.handshake_start < exchange.handshake_timeout) return 0;
+  exchange.stop = Stop::kHandshake;
+  return 1;
+}
+
+// Sets options one after the other and keeps the first that libcurl refuses.
+class Setter {
+ public:
+  Setter(const Curl& curl, CURL* handle) : curl_(curl), handle_(handle) {}
+
+  template <class V>
+  CURLcode operator()(CURLoption option, V value) {
+    const CURLcode code = curl_.easy_setopt(handle_, option, value);
+    if (code != CURLE_OK && refused_ == CURLE_OK) {
+      refused_ = code;
+      option_ = option;
+    }
+    return code;
+  }
+
+  Result<void> Outcome() const {
+    if (refused_ == CURLE_OK) return {};
+    return MakeError("HTTP is not available: libcurl refused option " + std::to_string(option_) +
+                         ": " + curl_.easy_strerror(refused_),
+                     ErrorKind::kNetwork);
+  }
+
+ private:
+  const Curl& curl_;
+  CURL* handle_;
+  CURLcode refused_ = CURLE_OK;
+  CURLoption option_{};
+};
+
+const std::string kEmpty;
+
+}  // namespace
+
+Result<const Curl*> LoadCurl() {
+  static const Result<const Curl*> loaded = []() -> Result<const Curl*> {
+    // The runtime's soname: the development symlink need not exist where the plug-in runs.
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();
+      return MakeError(std::string("HTTP is not available: libcurl could not be loaded: ") +
+                           (why ? why : "unknown reason"),
+                       ErrorKind::kNetwork);
+    }
+    static Curl curl;
+    if (!Resolve(library, "curl_global_init", curl.global_init) ||
+        !Resolve(library, "curl_easy_init", curl.easy_init) ||
+        !Resolve(library, "curl_easy_setopt", curl.easy_setopt) ||
+        !Resolve(library, "curl_easy_perform", curl.easy_perform) ||
+        !Resolve(library, "curl_easy_getinfo", curl.easy_getinfo) ||
+        !Resolve(library, "curl_easy_reset", curl.easy_reset) ||
+        !Resolve(library, "curl_easy_cleanup", curl.easy_cleanup) ||
+        !Resolve(library, "curl_easy_strerror", curl.easy_strerror) ||
+        !Resolve(library, "curl_slist_append", curl.slist_append) ||
+        !Resolve(library, "curl_slist_free_all", curl.slist_free_all)) {
+      return MakeError("HTTP is not available: libcurl lacks a function this program needs",
+                       ErrorKind::kNetwork);
+    }
+    if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      return MakeError("HTTP is not available: libcurl could not be initialised",
+                       ErrorKind::kNetwork);
+    }
+    return &curl;
+  }();
+  return loaded;
+}
+
+CURL* ThreadHandle(const Curl& curl) {
+  struct Holder {
+    const Curl* curl = nullptr;
+    CURL* handle = nullptr;
+    ~Holder() {
+      if (handle != nullptr) curl->easy_cleanup(handle);
+    }
+  };
+  thread_local Holder holder;
+  if (holder.handle == nullptr) {
+    holder.curl = &curl;
+    holder.handle = curl.easy_init();
+  }
+  return holder.handle;
+}
+
+curl_slist* HeaderLines(const Curl& curl, const Request& request, bool& ok) {
+  curl_slist* list = nullptr;
+  const auto add = [&](const std::string& line) {
+    curl_slist* next = curl.slist_append(list, line.c_str());
+    if (next == nullptr) ok = false;
+    if (next != nullptr) list = next;
+  };
+  for (const auto& [name, value] : request.header) {
+    // "Name:" would remove the header; "Name;" sends it with an empty value.
+    add(value.empty() ? name + ";" : name + ": " + value);
+  }
+  for (const char* name : {"Accept", "Content-Type", "Expect"}) {
+    if (HeaderValue(request.header, name).empty()) add(std::string(name) + ":");
+  }
+  return list;
+}
+
+Result<void> Configure(Transfer& transfer, const Request& request, const Options& options,
+                       bool https) {
+  const Curl& curl = transfer.curl;
+  CURL* handle = transfer.handle;
+  Exchange& exchange = transfer.exchange;
+  Setter set(curl, handle);
+  set(CURLOPT_ERRORBUFFER, transfer.error);
+  set(CURLOPT_URL, request.url.c_str());
+  // The allowlist by name came with libcurl 7.85; the bit mask before it says the same.
+  if (curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+    set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  }
+  set(CURLOPT_PATH_AS_IS, 1L);  // the URL goes out as the caller wrote it
+  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+  set(CURLOPT_TCP_KEEPALIVE, 1L);
+  set(CURLOPT_TCP_KEEPIDLE, 30L);
+  set(CURLOPT_TCP_KEEPINTVL, 30L);
+  // A connection and a TLS session of its own for each request: none rides on an earlier one.
+  set(CURLOPT_FRESH_CONNECT, 1L);
+  set(CURLOPT_FORBID_REUSE, 1L);
+  set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
+  set(CURLOPT_FOLLOWLOCATION, 0L);
+  set(CURLOPT_HTTPHEADER, transfer.header);
+  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  set(CURLOPT_HEADERFUNCTION, OnHeader);
+  set(CURLOPT_HEADERDATA, &exchange);
+  set(CURLOPT_WRITEFUNCTION, OnBody);
+  set(CURLOPT_WRITEDATA, &exchange);
+
+  exchange.body_limit = options.max_body;
+  if (request.budget != nullptr && request.budget->left() < options.max_body) {
+    exchange.body_limit = request.budget->left();
+    exchange.budget = request.budget;
+  }
+
+  // libcurl has no limit of its own for the handshake: the progress callback holds the
+  // connection's opening and the handshake to theirs, from the moment the TLS context is made.
+  // Where libcurl cannot say when that is, its connect limit covers both.
+  exchange.handshake_timeout = options.handshake_timeout;
+  exchange.tls = https &&
+                 curl.easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, OnTlsStart) == CURLE_OK &&
+                 curl.easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &exchange) == CURLE_OK;
+  const std::chrono::milliseconds connect =
+      kConnectLimit + (exchange.tls ? options.handshake_timeout : std::chrono::milliseconds(0));
+  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+  set(CURLOPT_NOPROGRESS, 0L);
+  set(CURLOPT_XFERINFOFUNCTION, OnProgress);
+  set(CURLOPT_XFERINFODATA, &exchange);
+
+  const std::string proxy = ProxyFor(request.url);
+  set(CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl reading the variables
+  const std::string no_proxy = FirstSet("NO_PROXY", "no_proxy");
+  if (!proxy.empty() && !no_proxy.empty()) set(CURLOPT_NOPROXY, no_proxy.c_str());
+
+  const Trust trust = TrustStore();
+  const auto text = [](const std::string& value) {
+    return value.empty() ? static_cast<const char*>(nullptr) : value.c_str();
+  };
+  set(CURLOPT_SSL_VERIFYPEER, options.insecure ? 0L : 1L);
+  set(CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);
+  set(CURLOPT_CAINFO, text(trust.file));
+  set(CURLOPT_CAPATH, text(trust.folder));
+
+  const bool sends_body = request.body || request.method == "POST" || request.method == "PUT" ||
+                          request.method == "PATCH";
+  if (request.method == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else if (sends_body) {
+    // Not copied: the request outlives the transfer.
+    const std::string& body = request.body ? *request.body : kEmpty;
+    set(CURLOPT_POSTFIELDS, body.data());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  }
+  if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+    set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  } else if (request.method == "GET" && sends_body) {
+    set(CURLOPT_CUSTOMREQUEST, "GET");
+  }
+  return set.Outcome();
+}
+
+}  // namespace platform::http

@@ -1,0 +1,98 @@
+// The libcurl handle behind the real transport: the library, loaded when the first request is
+// made; this thread's handle; one transfer on it with what its callbacks fill; and the options a
+// transfer is set with. Only the transport's own files include this header.
+//
+// The older protocol allowlist stands in for the newer one on libcurl before 7.85; its name is
+// marked deprecated in later headers.
+#pragma once
+
+#define CURL_DISABLE_DEPRECATION
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+
+#include "platform/http/http.h"
+#include "platform/result.h"
+
+namespace platform::http {
+
+using Clock = std::chrono::steady_clock;
+
+// The functions of libcurl this transport calls, resolved once.
+struct Curl {
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  void (*easy_reset)(CURL*);
+  void (*easy_cleanup)(CURL*);
+  const char* (*easy_strerror)(CURLcode);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+};
+
+// The library, loaded and initialised at the first call; the same outcome on every later one.
+Result<const Curl*> LoadCurl();
+
+// Why a callback ended the transfer.
+enum class Stop { kNone, kHeaderLimit, kBodyLimit, kBudget, kMemory, kConnectLimit, kHandshake };
+
+// What libcurl hands back while a transfer runs, and the limits it is held to.
+struct Exchange {
+  const Curl* curl = nullptr;
+  CURL* handle = nullptr;
+  Response response;
+  std::size_t header_bytes = 0;
+  std::size_t body_limit = 0;
+  const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
+  bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
+  Clock::time_point start;
+  std::optional<Clock::time_point> handshake_start;  // the connection stands, TLS begins
+  bool handshake_done = false;
+  std::chrono::milliseconds handshake_timeout{0};
+  Stop stop = Stop::kNone;
+};
+
+// The handle of this thread's transfers, made at the first one. libcurl keeps in it what holds
+// from one transfer to the next, the authorities read from a bundle above all, whose parsing
+// would otherwise cost each request tens of milliseconds; every transfer still opens and closes a
+// connection of its own.
+CURL* ThreadHandle(const Curl& curl);
+
+// One transfer on the thread's handle, with what the handle points at while it runs: the header
+// lines, the buffer in which libcurl words a failure, and the exchange its callbacks fill. The
+// handle is reset before any of them goes, so that it never points at what is gone.
+struct Transfer {
+  explicit Transfer(const Curl& library) : curl(library), handle(ThreadHandle(library)) {
+    exchange.curl = &curl;
+    exchange.handle = handle;
+  }
+  ~Transfer() {
+    if (handle != nullptr) curl.easy_reset(handle);
+    curl.slist_free_all(header);
+  }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  const Curl& curl;
+  CURL* handle;
+  curl_slist* header = nullptr;
+  char error[CURL_ERROR_SIZE] = {};
+  Exchange exchange;
+};
+
+// The request's header lines as libcurl takes them, and the suppression of those it would add
+// of its own accord, so that what goes out is what the request holds (and what a trace shows).
+// `ok` turns false when a line could not be added.
+curl_slist* HeaderLines(const Curl& curl, const Request& request, bool& ok);
+
+// Sets every option of `transfer` for `request` under `options`: the URL and protocols, HTTP/1.1
+// on a fresh connection, the header lines, the callbacks and limits, the proxy, the trust store
+// and the method with its body. The first option libcurl refuses is the error.
+Result<void> Configure(Transfer& transfer, const Request& request, const Options& options,
+                       bool https);
+
+}  // namespace platform::http
