@@ -91,16 +91,14 @@ TEST_F(Wire, CertificatesAreRefusedByReasonUnlessSSLIsDisabled) {
 }
 
 TEST_F(Wire, ASilentServerMeetsTheTimeLimit) {
-  FakeServer silent({.mode = support::Mode::kSilent});
+  FakeServer late;
+  late.On("GET", kPath).Reply(200, R"({"id":"k1"})").Delay(support::kLongAfterTheLimit);
   context->http_timeout = 1;
-  const auto start = std::chrono::steady_clock::now();
-  const auto got = GetKey(*context, silent);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto got = GetKey(*context, late);
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error().kind, ErrorKind::kTimeout) << got.error().message;
-  EXPECT_TRUE(got.error().message.starts_with("Get " + silent.URL() + kPath))
+  EXPECT_TRUE(got.error().message.starts_with("Get " + late.URL() + kPath))
       << got.error().message;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(2500));
 }
 
 TEST_F(Wire, EveryRequestCarriesTheTokenAndJSONHeaders) {

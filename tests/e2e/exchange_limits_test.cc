@@ -58,7 +58,7 @@ TEST(ExchangeLimits, OnlyAConnectionThatCannotBeOpenedGetsTheProxyTip) {
     const std::string failure = r.out.substr(head.size());
     EXPECT_EQ(failure.starts_with(kTip), c.want_tip) << failure;
     EXPECT_NE(failure.find(c.want_failure), std::string::npos) << failure;
-    EXPECT_LT(elapsed, std::chrono::seconds(25));
+    EXPECT_LT(elapsed, std::chrono::seconds(60));  // a guard against a hang, not a figure
   }
 }
 

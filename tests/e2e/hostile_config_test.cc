@@ -99,7 +99,8 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
 
     const auto started = std::chrono::steady_clock::now();
     auto command = support::RunLimited(home, {}, c.limits);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // A guard against a hang (a FIFO or a lock waited for), not a figure.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
     EXPECT_EQ(command.exit_code, c.want_exit);
     std::string want_err = c.want_err;
     if (const auto p = want_err.find('P'); p != std::string::npos) {

@@ -49,6 +49,11 @@ struct Answer {
 
 using Handler = std::function<Answer(const RecordedRequest&)>;
 
+// The delay of an answer that a test's one-second limit must keep out: long past that limit on
+// the busiest machine, and short of the clients' default limit of 30 s, so that a limit that
+// does not hold lets the answer through and the test fails on what it got, not on a stopwatch.
+inline constexpr std::chrono::seconds kLongAfterTheLimit{15};
+
 // The answers of one method and path, given out in turn; the last one is repeated.
 class Route {
  public:

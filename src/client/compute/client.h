@@ -1,5 +1,6 @@
 // The compute client: one method per compute operation of the API, each a call of its
-// declaration through the transport core.
+// declaration through the transport core, made in client.cc: the operations' codecs are then
+// compiled once, not in every file that holds a client.
 #pragma once
 
 #include <memory>
@@ -28,138 +29,70 @@ class Client : public ClientBase {
  public:
   using ClientBase::ClientBase;
 
-  Result<DeleteImagesIDNoContent> DeleteImagesID(const DeleteImagesIDParams& p) {
-    return client_.Call(kDeleteImagesID, p);
-  }
-  Result<DeleteInstancesIDNoContent> DeleteInstancesID(const DeleteInstancesIDParams& p) {
-    return client_.Call(kDeleteInstancesID, p);
-  }
+  Result<DeleteImagesIDNoContent> DeleteImagesID(const DeleteImagesIDParams& p);
+  Result<DeleteInstancesIDNoContent> DeleteInstancesID(const DeleteInstancesIDParams& p);
   Result<DeleteInstancesInstanceIDActionsIDNoContent> DeleteInstancesInstanceIDActionsID(
-      const DeleteInstancesInstanceIDActionsIDParams& p) {
-    return client_.Call(kDeleteInstancesInstanceIDActionsID, p);
-  }
+      const DeleteInstancesInstanceIDActionsIDParams& p);
   Result<DeleteInstancesInstanceIDNetworkInterfacesIDNoContent>
   DeleteInstancesInstanceIDNetworkInterfacesID(
-      const DeleteInstancesInstanceIDNetworkInterfacesIDParams& p) {
-    return client_.Call(kDeleteInstancesInstanceIDNetworkInterfacesID, p);
-  }
+      const DeleteInstancesInstanceIDNetworkInterfacesIDParams& p);
   Result<DeleteInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressNoContent>
   DeleteInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress(
       const DeleteInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressParams&
-          p) {
-    return client_.Call(
-        kDeleteInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress, p);
-  }
+          p);
   Result<DeleteInstancesInstanceIDVolumeAttachmentsIDNoContent>
   DeleteInstancesInstanceIDVolumeAttachmentsID(
-      const DeleteInstancesInstanceIDVolumeAttachmentsIDParams& p) {
-    return client_.Call(kDeleteInstancesInstanceIDVolumeAttachmentsID, p);
-  }
-  Result<DeleteKeysIDNoContent> DeleteKeysID(const DeleteKeysIDParams& p) {
-    return client_.Call(kDeleteKeysID, p);
-  }
-  Result<GetImagesOK> GetImages(const GetImagesParams& p) { return client_.Call(kGetImages, p); }
-  Result<GetImagesIDOK> GetImagesID(const GetImagesIDParams& p) {
-    return client_.Call(kGetImagesID, p);
-  }
-  Result<GetInstanceProfilesOK> GetInstanceProfiles(const GetInstanceProfilesParams& p) {
-    return client_.Call(kGetInstanceProfiles, p);
-  }
-  Result<GetInstanceProfilesNameOK> GetInstanceProfilesName(
-      const GetInstanceProfilesNameParams& p) {
-    return client_.Call(kGetInstanceProfilesName, p);
-  }
-  Result<GetInstancesOK> GetInstances(const GetInstancesParams& p) {
-    return client_.Call(kGetInstances, p);
-  }
-  Result<GetInstancesIDOK> GetInstancesID(const GetInstancesIDParams& p) {
-    return client_.Call(kGetInstancesID, p);
-  }
+      const DeleteInstancesInstanceIDVolumeAttachmentsIDParams& p);
+  Result<DeleteKeysIDNoContent> DeleteKeysID(const DeleteKeysIDParams& p);
+  Result<GetImagesOK> GetImages(const GetImagesParams& p);
+  Result<GetImagesIDOK> GetImagesID(const GetImagesIDParams& p);
+  Result<GetInstanceProfilesOK> GetInstanceProfiles(const GetInstanceProfilesParams& p);
+  Result<GetInstanceProfilesNameOK> GetInstanceProfilesName(const GetInstanceProfilesNameParams& p);
+  Result<GetInstancesOK> GetInstances(const GetInstancesParams& p);
+  Result<GetInstancesIDOK> GetInstancesID(const GetInstancesIDParams& p);
   Result<GetInstancesInstanceIDActionsOK> GetInstancesInstanceIDActions(
-      const GetInstancesInstanceIDActionsParams& p) {
-    return client_.Call(kGetInstancesInstanceIDActions, p);
-  }
+      const GetInstancesInstanceIDActionsParams& p);
   Result<GetInstancesInstanceIDActionsIDOK> GetInstancesInstanceIDActionsID(
-      const GetInstancesInstanceIDActionsIDParams& p) {
-    return client_.Call(kGetInstancesInstanceIDActionsID, p);
-  }
+      const GetInstancesInstanceIDActionsIDParams& p);
   Result<GetInstancesInstanceIDInitializationOK> GetInstancesInstanceIDInitialization(
-      const GetInstancesInstanceIDInitializationParams& p) {
-    return client_.Call(kGetInstancesInstanceIDInitialization, p);
-  }
+      const GetInstancesInstanceIDInitializationParams& p);
   Result<GetInstancesInstanceIDNetworkInterfacesOK> GetInstancesInstanceIDNetworkInterfaces(
-      const GetInstancesInstanceIDNetworkInterfacesParams& p) {
-    return client_.Call(kGetInstancesInstanceIDNetworkInterfaces, p);
-  }
+      const GetInstancesInstanceIDNetworkInterfacesParams& p);
   Result<GetInstancesInstanceIDNetworkInterfacesIDOK> GetInstancesInstanceIDNetworkInterfacesID(
-      const GetInstancesInstanceIDNetworkInterfacesIDParams& p) {
-    return client_.Call(kGetInstancesInstanceIDNetworkInterfacesID, p);
-  }
+      const GetInstancesInstanceIDNetworkInterfacesIDParams& p);
   Result<GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsOK>
   GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIps(
-      const GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsParams& p) {
-    return client_.Call(kGetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIps, p);
-  }
+      const GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsParams& p);
   Result<GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressOK>
   GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress(
-      const GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressParams& p) {
-    return client_.Call(
-        kGetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress, p);
-  }
+      const GetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressParams& p);
   Result<GetInstancesInstanceIDVolumeAttachmentsOK> GetInstancesInstanceIDVolumeAttachments(
-      const GetInstancesInstanceIDVolumeAttachmentsParams& p) {
-    return client_.Call(kGetInstancesInstanceIDVolumeAttachments, p);
-  }
+      const GetInstancesInstanceIDVolumeAttachmentsParams& p);
   Result<GetInstancesInstanceIDVolumeAttachmentsIDOK> GetInstancesInstanceIDVolumeAttachmentsID(
-      const GetInstancesInstanceIDVolumeAttachmentsIDParams& p) {
-    return client_.Call(kGetInstancesInstanceIDVolumeAttachmentsID, p);
-  }
-  Result<GetKeysOK> GetKeys(const GetKeysParams& p) { return client_.Call(kGetKeys, p); }
-  Result<GetKeysIDOK> GetKeysID(const GetKeysIDParams& p) { return client_.Call(kGetKeysID, p); }
-  Result<PatchImagesIDOK> PatchImagesID(const PatchImagesIDParams& p) {
-    return client_.Call(kPatchImagesID, p);
-  }
-  Result<PatchInstancesIDOK> PatchInstancesID(const PatchInstancesIDParams& p) {
-    return client_.Call(kPatchInstancesID, p);
-  }
+      const GetInstancesInstanceIDVolumeAttachmentsIDParams& p);
+  Result<GetKeysOK> GetKeys(const GetKeysParams& p);
+  Result<GetKeysIDOK> GetKeysID(const GetKeysIDParams& p);
+  Result<PatchImagesIDOK> PatchImagesID(const PatchImagesIDParams& p);
+  Result<PatchInstancesIDOK> PatchInstancesID(const PatchInstancesIDParams& p);
   Result<PatchInstancesInstanceIDNetworkInterfacesIDCreated>
   PatchInstancesInstanceIDNetworkInterfacesID(
-      const PatchInstancesInstanceIDNetworkInterfacesIDParams& p) {
-    return client_.Call(kPatchInstancesInstanceIDNetworkInterfacesID, p);
-  }
+      const PatchInstancesInstanceIDNetworkInterfacesIDParams& p);
   Result<PatchInstancesInstanceIDVolumeAttachmentsIDCreated>
   PatchInstancesInstanceIDVolumeAttachmentsID(
-      const PatchInstancesInstanceIDVolumeAttachmentsIDParams& p) {
-    return client_.Call(kPatchInstancesInstanceIDVolumeAttachmentsID, p);
-  }
-  Result<PatchKeysIDOK> PatchKeysID(const PatchKeysIDParams& p) {
-    return client_.Call(kPatchKeysID, p);
-  }
-  Result<PostImagesCreated> PostImages(const PostImagesParams& p) {
-    return client_.Call(kPostImages, p);
-  }
-  Result<PostInstancesCreated> PostInstances(const PostInstancesParams& p) {
-    return client_.Call(kPostInstances, p);
-  }
+      const PatchInstancesInstanceIDVolumeAttachmentsIDParams& p);
+  Result<PatchKeysIDOK> PatchKeysID(const PatchKeysIDParams& p);
+  Result<PostImagesCreated> PostImages(const PostImagesParams& p);
+  Result<PostInstancesCreated> PostInstances(const PostInstancesParams& p);
   Result<PostInstancesInstanceIDActionsCreated> PostInstancesInstanceIDActions(
-      const PostInstancesInstanceIDActionsParams& p) {
-    return client_.Call(kPostInstancesInstanceIDActions, p);
-  }
+      const PostInstancesInstanceIDActionsParams& p);
   Result<PostInstancesInstanceIDNetworkInterfacesCreated> PostInstancesInstanceIDNetworkInterfaces(
-      const PostInstancesInstanceIDNetworkInterfacesParams& p) {
-    return client_.Call(kPostInstancesInstanceIDNetworkInterfaces, p);
-  }
+      const PostInstancesInstanceIDNetworkInterfacesParams& p);
   Result<PostInstancesInstanceIDVolumeAttachmentsCreated> PostInstancesInstanceIDVolumeAttachments(
-      const PostInstancesInstanceIDVolumeAttachmentsParams& p) {
-    return client_.Call(kPostInstancesInstanceIDVolumeAttachments, p);
-  }
-  Result<PostKeysCreated> PostKeys(const PostKeysParams& p) { return client_.Call(kPostKeys, p); }
+      const PostInstancesInstanceIDVolumeAttachmentsParams& p);
+  Result<PostKeysCreated> PostKeys(const PostKeysParams& p);
   Result<PutInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressCreated>
   PutInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress(
-      const PutInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressParams& p) {
-    return client_.Call(
-        kPutInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress, p);
-  }
+      const PutInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddressParams& p);
 };
 
 // The interface the image, instance and key handlers hold. Client is its only implementation:

@@ -1,6 +1,7 @@
 // The network client: one method per network operation of the API (VPCs and their address
 // prefixes, subnets, floating IPs, network ACLs, public gateways, security groups), each a call
-// of its declaration through the transport core.
+// of its declaration through the transport core, made in client.cc: the operations' codecs are
+// then compiled once, not in every file that holds a client.
 #pragma once
 
 #include <memory>
@@ -28,205 +29,97 @@ class Client : public ClientBase {
  public:
   using ClientBase::ClientBase;
 
-  Result<DeleteFloatingIpsIDNoContent> DeleteFloatingIpsID(const DeleteFloatingIpsIDParams& p) {
-    return client_.Call(kDeleteFloatingIpsID, p);
-  }
-  Result<DeleteNetworkAclsIDNoContent> DeleteNetworkAclsID(const DeleteNetworkAclsIDParams& p) {
-    return client_.Call(kDeleteNetworkAclsID, p);
-  }
+  Result<DeleteFloatingIpsIDNoContent> DeleteFloatingIpsID(const DeleteFloatingIpsIDParams& p);
+  Result<DeleteNetworkAclsIDNoContent> DeleteNetworkAclsID(const DeleteNetworkAclsIDParams& p);
   Result<DeleteNetworkAclsNetworkACLIDRulesIDNoContent> DeleteNetworkAclsNetworkACLIDRulesID(
-      const DeleteNetworkAclsNetworkACLIDRulesIDParams& p) {
-    return client_.Call(kDeleteNetworkAclsNetworkACLIDRulesID, p);
-  }
+      const DeleteNetworkAclsNetworkACLIDRulesIDParams& p);
   Result<DeletePublicGatewaysIDNoContent> DeletePublicGatewaysID(
-      const DeletePublicGatewaysIDParams& p) {
-    return client_.Call(kDeletePublicGatewaysID, p);
-  }
+      const DeletePublicGatewaysIDParams& p);
   Result<DeleteSecurityGroupsIDNoContent> DeleteSecurityGroupsID(
-      const DeleteSecurityGroupsIDParams& p) {
-    return client_.Call(kDeleteSecurityGroupsID, p);
-  }
+      const DeleteSecurityGroupsIDParams& p);
   Result<DeleteSecurityGroupsSecurityGroupIDNetworkInterfacesIDNoContent>
   DeleteSecurityGroupsSecurityGroupIDNetworkInterfacesID(
-      const DeleteSecurityGroupsSecurityGroupIDNetworkInterfacesIDParams& p) {
-    return client_.Call(kDeleteSecurityGroupsSecurityGroupIDNetworkInterfacesID, p);
-  }
+      const DeleteSecurityGroupsSecurityGroupIDNetworkInterfacesIDParams& p);
   Result<DeleteSecurityGroupsSecurityGroupIDRulesIDNoContent>
   DeleteSecurityGroupsSecurityGroupIDRulesID(
-      const DeleteSecurityGroupsSecurityGroupIDRulesIDParams& p) {
-    return client_.Call(kDeleteSecurityGroupsSecurityGroupIDRulesID, p);
-  }
-  Result<DeleteSubnetsIDNoContent> DeleteSubnetsID(const DeleteSubnetsIDParams& p) {
-    return client_.Call(kDeleteSubnetsID, p);
-  }
+      const DeleteSecurityGroupsSecurityGroupIDRulesIDParams& p);
+  Result<DeleteSubnetsIDNoContent> DeleteSubnetsID(const DeleteSubnetsIDParams& p);
   Result<DeleteSubnetsSubnetIDPublicGatewayNoContent> DeleteSubnetsSubnetIDPublicGateway(
-      const DeleteSubnetsSubnetIDPublicGatewayParams& p) {
-    return client_.Call(kDeleteSubnetsSubnetIDPublicGateway, p);
-  }
-  Result<DeleteVpcsIDNoContent> DeleteVpcsID(const DeleteVpcsIDParams& p) {
-    return client_.Call(kDeleteVpcsID, p);
-  }
+      const DeleteSubnetsSubnetIDPublicGatewayParams& p);
+  Result<DeleteVpcsIDNoContent> DeleteVpcsID(const DeleteVpcsIDParams& p);
   Result<DeleteVpcsVpcIDAddressPrefixesIDNoContent> DeleteVpcsVpcIDAddressPrefixesID(
-      const DeleteVpcsVpcIDAddressPrefixesIDParams& p) {
-    return client_.Call(kDeleteVpcsVpcIDAddressPrefixesID, p);
-  }
-  Result<GetFloatingIpsOK> GetFloatingIps(const GetFloatingIpsParams& p) {
-    return client_.Call(kGetFloatingIps, p);
-  }
-  Result<GetFloatingIpsIDOK> GetFloatingIpsID(const GetFloatingIpsIDParams& p) {
-    return client_.Call(kGetFloatingIpsID, p);
-  }
-  Result<GetNetworkAclsOK> GetNetworkAcls(const GetNetworkAclsParams& p) {
-    return client_.Call(kGetNetworkAcls, p);
-  }
-  Result<GetNetworkAclsIDOK> GetNetworkAclsID(const GetNetworkAclsIDParams& p) {
-    return client_.Call(kGetNetworkAclsID, p);
-  }
+      const DeleteVpcsVpcIDAddressPrefixesIDParams& p);
+  Result<GetFloatingIpsOK> GetFloatingIps(const GetFloatingIpsParams& p);
+  Result<GetFloatingIpsIDOK> GetFloatingIpsID(const GetFloatingIpsIDParams& p);
+  Result<GetNetworkAclsOK> GetNetworkAcls(const GetNetworkAclsParams& p);
+  Result<GetNetworkAclsIDOK> GetNetworkAclsID(const GetNetworkAclsIDParams& p);
   Result<GetNetworkAclsNetworkACLIDRulesOK> GetNetworkAclsNetworkACLIDRules(
-      const GetNetworkAclsNetworkACLIDRulesParams& p) {
-    return client_.Call(kGetNetworkAclsNetworkACLIDRules, p);
-  }
+      const GetNetworkAclsNetworkACLIDRulesParams& p);
   Result<GetNetworkAclsNetworkACLIDRulesIDOK> GetNetworkAclsNetworkACLIDRulesID(
-      const GetNetworkAclsNetworkACLIDRulesIDParams& p) {
-    return client_.Call(kGetNetworkAclsNetworkACLIDRulesID, p);
-  }
-  Result<GetPublicGatewaysOK> GetPublicGateways(const GetPublicGatewaysParams& p) {
-    return client_.Call(kGetPublicGateways, p);
-  }
-  Result<GetPublicGatewaysIDOK> GetPublicGatewaysID(const GetPublicGatewaysIDParams& p) {
-    return client_.Call(kGetPublicGatewaysID, p);
-  }
-  Result<GetSecurityGroupsOK> GetSecurityGroups(const GetSecurityGroupsParams& p) {
-    return client_.Call(kGetSecurityGroups, p);
-  }
-  Result<GetSecurityGroupsIDOK> GetSecurityGroupsID(const GetSecurityGroupsIDParams& p) {
-    return client_.Call(kGetSecurityGroupsID, p);
-  }
+      const GetNetworkAclsNetworkACLIDRulesIDParams& p);
+  Result<GetPublicGatewaysOK> GetPublicGateways(const GetPublicGatewaysParams& p);
+  Result<GetPublicGatewaysIDOK> GetPublicGatewaysID(const GetPublicGatewaysIDParams& p);
+  Result<GetSecurityGroupsOK> GetSecurityGroups(const GetSecurityGroupsParams& p);
+  Result<GetSecurityGroupsIDOK> GetSecurityGroupsID(const GetSecurityGroupsIDParams& p);
   Result<GetSecurityGroupsSecurityGroupIDNetworkInterfacesOK>
   GetSecurityGroupsSecurityGroupIDNetworkInterfaces(
-      const GetSecurityGroupsSecurityGroupIDNetworkInterfacesParams& p) {
-    return client_.Call(kGetSecurityGroupsSecurityGroupIDNetworkInterfaces, p);
-  }
+      const GetSecurityGroupsSecurityGroupIDNetworkInterfacesParams& p);
   Result<GetSecurityGroupsSecurityGroupIDNetworkInterfacesIDOK>
   GetSecurityGroupsSecurityGroupIDNetworkInterfacesID(
-      const GetSecurityGroupsSecurityGroupIDNetworkInterfacesIDParams& p) {
-    return client_.Call(kGetSecurityGroupsSecurityGroupIDNetworkInterfacesID, p);
-  }
+      const GetSecurityGroupsSecurityGroupIDNetworkInterfacesIDParams& p);
   Result<GetSecurityGroupsSecurityGroupIDRulesOK> GetSecurityGroupsSecurityGroupIDRules(
-      const GetSecurityGroupsSecurityGroupIDRulesParams& p) {
-    return client_.Call(kGetSecurityGroupsSecurityGroupIDRules, p);
-  }
+      const GetSecurityGroupsSecurityGroupIDRulesParams& p);
   Result<GetSecurityGroupsSecurityGroupIDRulesIDOK> GetSecurityGroupsSecurityGroupIDRulesID(
-      const GetSecurityGroupsSecurityGroupIDRulesIDParams& p) {
-    return client_.Call(kGetSecurityGroupsSecurityGroupIDRulesID, p);
-  }
-  Result<GetSubnetsOK> GetSubnets(const GetSubnetsParams& p) {
-    return client_.Call(kGetSubnets, p);
-  }
-  Result<GetSubnetsIDOK> GetSubnetsID(const GetSubnetsIDParams& p) {
-    return client_.Call(kGetSubnetsID, p);
-  }
+      const GetSecurityGroupsSecurityGroupIDRulesIDParams& p);
+  Result<GetSubnetsOK> GetSubnets(const GetSubnetsParams& p);
+  Result<GetSubnetsIDOK> GetSubnetsID(const GetSubnetsIDParams& p);
   Result<GetSubnetsSubnetIDNetworkACLOK> GetSubnetsSubnetIDNetworkACL(
-      const GetSubnetsSubnetIDNetworkACLParams& p) {
-    return client_.Call(kGetSubnetsSubnetIDNetworkACL, p);
-  }
+      const GetSubnetsSubnetIDNetworkACLParams& p);
   Result<GetSubnetsSubnetIDPublicGatewayOK> GetSubnetsSubnetIDPublicGateway(
-      const GetSubnetsSubnetIDPublicGatewayParams& p) {
-    return client_.Call(kGetSubnetsSubnetIDPublicGateway, p);
-  }
-  Result<GetVpcsOK> GetVpcs(const GetVpcsParams& p) { return client_.Call(kGetVpcs, p); }
-  Result<GetVpcsIDOK> GetVpcsID(const GetVpcsIDParams& p) { return client_.Call(kGetVpcsID, p); }
+      const GetSubnetsSubnetIDPublicGatewayParams& p);
+  Result<GetVpcsOK> GetVpcs(const GetVpcsParams& p);
+  Result<GetVpcsIDOK> GetVpcsID(const GetVpcsIDParams& p);
   Result<GetVpcsVpcIDAddressPrefixesOK> GetVpcsVpcIDAddressPrefixes(
-      const GetVpcsVpcIDAddressPrefixesParams& p) {
-    return client_.Call(kGetVpcsVpcIDAddressPrefixes, p);
-  }
+      const GetVpcsVpcIDAddressPrefixesParams& p);
   Result<GetVpcsVpcIDAddressPrefixesIDOK> GetVpcsVpcIDAddressPrefixesID(
-      const GetVpcsVpcIDAddressPrefixesIDParams& p) {
-    return client_.Call(kGetVpcsVpcIDAddressPrefixesID, p);
-  }
+      const GetVpcsVpcIDAddressPrefixesIDParams& p);
   Result<GetVpcsVpcIDDefaultNetworkACLOK> GetVpcsVpcIDDefaultNetworkACL(
-      const GetVpcsVpcIDDefaultNetworkACLParams& p) {
-    return client_.Call(kGetVpcsVpcIDDefaultNetworkACL, p);
-  }
+      const GetVpcsVpcIDDefaultNetworkACLParams& p);
   Result<GetVpcsVpcIDDefaultSecurityGroupOK> GetVpcsVpcIDDefaultSecurityGroup(
-      const GetVpcsVpcIDDefaultSecurityGroupParams& p) {
-    return client_.Call(kGetVpcsVpcIDDefaultSecurityGroup, p);
-  }
-  Result<PatchFloatingIpsIDOK> PatchFloatingIpsID(const PatchFloatingIpsIDParams& p) {
-    return client_.Call(kPatchFloatingIpsID, p);
-  }
-  Result<PatchNetworkAclsIDOK> PatchNetworkAclsID(const PatchNetworkAclsIDParams& p) {
-    return client_.Call(kPatchNetworkAclsID, p);
-  }
+      const GetVpcsVpcIDDefaultSecurityGroupParams& p);
+  Result<PatchFloatingIpsIDOK> PatchFloatingIpsID(const PatchFloatingIpsIDParams& p);
+  Result<PatchNetworkAclsIDOK> PatchNetworkAclsID(const PatchNetworkAclsIDParams& p);
   Result<PatchNetworkAclsNetworkACLIDRulesIDOK> PatchNetworkAclsNetworkACLIDRulesID(
-      const PatchNetworkAclsNetworkACLIDRulesIDParams& p) {
-    return client_.Call(kPatchNetworkAclsNetworkACLIDRulesID, p);
-  }
-  Result<PatchPublicGatewaysIDOK> PatchPublicGatewaysID(const PatchPublicGatewaysIDParams& p) {
-    return client_.Call(kPatchPublicGatewaysID, p);
-  }
-  Result<PatchSecurityGroupsIDOK> PatchSecurityGroupsID(const PatchSecurityGroupsIDParams& p) {
-    return client_.Call(kPatchSecurityGroupsID, p);
-  }
+      const PatchNetworkAclsNetworkACLIDRulesIDParams& p);
+  Result<PatchPublicGatewaysIDOK> PatchPublicGatewaysID(const PatchPublicGatewaysIDParams& p);
+  Result<PatchSecurityGroupsIDOK> PatchSecurityGroupsID(const PatchSecurityGroupsIDParams& p);
   Result<PatchSecurityGroupsSecurityGroupIDRulesIDOK> PatchSecurityGroupsSecurityGroupIDRulesID(
-      const PatchSecurityGroupsSecurityGroupIDRulesIDParams& p) {
-    return client_.Call(kPatchSecurityGroupsSecurityGroupIDRulesID, p);
-  }
-  Result<PatchSubnetsIDOK> PatchSubnetsID(const PatchSubnetsIDParams& p) {
-    return client_.Call(kPatchSubnetsID, p);
-  }
-  Result<PatchVpcsIDOK> PatchVpcsID(const PatchVpcsIDParams& p) {
-    return client_.Call(kPatchVpcsID, p);
-  }
+      const PatchSecurityGroupsSecurityGroupIDRulesIDParams& p);
+  Result<PatchSubnetsIDOK> PatchSubnetsID(const PatchSubnetsIDParams& p);
+  Result<PatchVpcsIDOK> PatchVpcsID(const PatchVpcsIDParams& p);
   Result<PatchVpcsVpcIDAddressPrefixesIDOK> PatchVpcsVpcIDAddressPrefixesID(
-      const PatchVpcsVpcIDAddressPrefixesIDParams& p) {
-    return client_.Call(kPatchVpcsVpcIDAddressPrefixesID, p);
-  }
-  Result<PostFloatingIpsCreated> PostFloatingIps(const PostFloatingIpsParams& p) {
-    return client_.Call(kPostFloatingIps, p);
-  }
-  Result<PostNetworkAclsCreated> PostNetworkAcls(const PostNetworkAclsParams& p) {
-    return client_.Call(kPostNetworkAcls, p);
-  }
+      const PatchVpcsVpcIDAddressPrefixesIDParams& p);
+  Result<PostFloatingIpsCreated> PostFloatingIps(const PostFloatingIpsParams& p);
+  Result<PostNetworkAclsCreated> PostNetworkAcls(const PostNetworkAclsParams& p);
   Result<PostNetworkAclsNetworkACLIDRulesCreated> PostNetworkAclsNetworkACLIDRules(
-      const PostNetworkAclsNetworkACLIDRulesParams& p) {
-    return client_.Call(kPostNetworkAclsNetworkACLIDRules, p);
-  }
-  Result<PostPublicGatewaysCreated> PostPublicGateways(const PostPublicGatewaysParams& p) {
-    return client_.Call(kPostPublicGateways, p);
-  }
-  Result<PostSecurityGroupsCreated> PostSecurityGroups(const PostSecurityGroupsParams& p) {
-    return client_.Call(kPostSecurityGroups, p);
-  }
+      const PostNetworkAclsNetworkACLIDRulesParams& p);
+  Result<PostPublicGatewaysCreated> PostPublicGateways(const PostPublicGatewaysParams& p);
+  Result<PostSecurityGroupsCreated> PostSecurityGroups(const PostSecurityGroupsParams& p);
   Result<PostSecurityGroupsSecurityGroupIDRulesCreated> PostSecurityGroupsSecurityGroupIDRules(
-      const PostSecurityGroupsSecurityGroupIDRulesParams& p) {
-    return client_.Call(kPostSecurityGroupsSecurityGroupIDRules, p);
-  }
-  Result<PostSubnetsCreated> PostSubnets(const PostSubnetsParams& p) {
-    return client_.Call(kPostSubnets, p);
-  }
-  Result<PostVpcsCreated> PostVpcs(const PostVpcsParams& p) { return client_.Call(kPostVpcs, p); }
+      const PostSecurityGroupsSecurityGroupIDRulesParams& p);
+  Result<PostSubnetsCreated> PostSubnets(const PostSubnetsParams& p);
+  Result<PostVpcsCreated> PostVpcs(const PostVpcsParams& p);
   Result<PostVpcsVpcIDAddressPrefixesCreated> PostVpcsVpcIDAddressPrefixes(
-      const PostVpcsVpcIDAddressPrefixesParams& p) {
-    return client_.Call(kPostVpcsVpcIDAddressPrefixes, p);
-  }
+      const PostVpcsVpcIDAddressPrefixesParams& p);
   Result<PutSecurityGroupsSecurityGroupIDNetworkInterfacesIDCreated>
   PutSecurityGroupsSecurityGroupIDNetworkInterfacesID(
-      const PutSecurityGroupsSecurityGroupIDNetworkInterfacesIDParams& p) {
-    return client_.Call(kPutSecurityGroupsSecurityGroupIDNetworkInterfacesID, p);
-  }
+      const PutSecurityGroupsSecurityGroupIDNetworkInterfacesIDParams& p);
   Result<PutSubnetsSubnetIDNetworkACLCreated> PutSubnetsSubnetIDNetworkACL(
-      const PutSubnetsSubnetIDNetworkACLParams& p) {
-    return client_.Call(kPutSubnetsSubnetIDNetworkACL, p);
-  }
+      const PutSubnetsSubnetIDNetworkACLParams& p);
   Result<PutSubnetsSubnetIDPublicGatewayCreated> PutSubnetsSubnetIDPublicGateway(
-      const PutSubnetsSubnetIDPublicGatewayParams& p) {
-    return client_.Call(kPutSubnetsSubnetIDPublicGateway, p);
-  }
+      const PutSubnetsSubnetIDPublicGatewayParams& p);
   Result<PutVpcsVpcIDDefaultNetworkACLCreated> PutVpcsVpcIDDefaultNetworkACL(
-      const PutVpcsVpcIDDefaultNetworkACLParams& p) {
-    return client_.Call(kPutVpcsVpcIDDefaultNetworkACL, p);
-  }
+      const PutVpcsVpcIDDefaultNetworkACLParams& p);
 };
 
 // The interface the VPC, subnet and floating-IP handlers hold. Client is its only

@@ -15,6 +15,7 @@ namespace platform::http {
 namespace {
 
 using support::FakeServer;
+using support::kLongAfterTheLimit;
 using support::Mode;
 
 // No proxy and no trust settings from the machine the tests run on.
@@ -145,14 +146,13 @@ TEST(Transport, FailuresComeBackAsTheirKinds) {
   EXPECT_EQ(refused.error().kind, ErrorKind::kConnect);
   EXPECT_FALSE(refused.error().message.empty());
 
-  FakeServer silent({.mode = Mode::kSilent});
-  const auto start = std::chrono::steady_clock::now();
+  // The answer comes long after the limit: only a limit that holds keeps it from arriving.
+  FakeServer late;
+  late.On("GET", "/").Reply(200, "late").Delay(kLongAfterTheLimit);
   Result<Response> slow =
-      Send({.method = "GET", .url = silent.URL() + "/"}, {.timeout = std::chrono::seconds(1)});
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+      Send({.method = "GET", .url = late.URL() + "/"}, {.timeout = std::chrono::seconds(1)});
   ASSERT_FALSE(slow);
   EXPECT_EQ(slow.error().kind, ErrorKind::kTimeout) << slow.error().message;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(2500));
 
   Result<Response> unknown = Send({.method = "GET", .url = "ftp://127.0.0.1:1/"});
   ASSERT_FALSE(unknown);
@@ -176,9 +176,10 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
     const char* want_message;  // "" when the library words it
   };
   const Case cases[] = {
+      // The overall limit only ends the run should the handshake's own limit not hold.
       {"stalled",
        https(silent),
-       {.handshake_timeout = std::chrono::seconds(1)},
+       {.timeout = std::chrono::seconds(60), .handshake_timeout = std::chrono::seconds(1)},
        ErrorKind::kNetwork,
        "TLS handshake timeout"},
       {"stalled past the overall limit",
@@ -190,15 +191,12 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto start = std::chrono::steady_clock::now();
     Result<Response> got = Send({.method = "GET", .url = c.url}, c.options);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, c.want) << got.error().message;
     if (*c.want_message != '\0') {
       EXPECT_EQ(got.error().message, c.want_message);
     }
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
   }
   EXPECT_EQ(Options{}.handshake_timeout, std::chrono::seconds(10));
 }

@@ -97,14 +97,13 @@ TEST_F(Refresh, NoEndpointSendsNothing) {
 }
 
 TEST_F(Refresh, AStalledServiceMeetsTheConfiguredLimit) {
-  support::FakeServer silent({.mode = support::Mode::kSilent});
+  support::FakeServer late;
+  late.On("POST", "/identity/token").Reply(200, kNewTokens).Delay(support::kLongAfterTheLimit);
   support::ScopedEnv limit{{"NIMBREL_HTTP_TIMEOUT", "1"}};
-  auto context = Context(HostWith(silent.URL()));
-  const auto start = std::chrono::steady_clock::now();
+  auto context = Context(HostWith(late.URL()));
   auto token = context->RefreshIAMToken();
   ASSERT_FALSE(token);
   EXPECT_EQ(token.error().kind, platform::ErrorKind::kTimeout);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
 }
 
 TEST_F(Refresh, TheCloudFoundryViewRefreshesFromItsAuthorizationEndpoint) {
