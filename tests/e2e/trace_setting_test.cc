@@ -386,8 +386,11 @@ TEST(TraceSetting, HidingTheSecretsOfALargeAnswerCostsNoMemoryPerSecret) {
   RecordProperty("untraced_peak_kib", std::to_string(untraced.peak_kib));
   RecordProperty("traced_peak_kib", std::to_string(traced.peak_kib));
   // Beyond the untraced run: the trace line made of the answer and that line with its secrets
-  // hidden, four times as long.
-  EXPECT_LE(traced.peak_kib, untraced.peak_kib + 6 * body_kib);
+  // hidden, four times as long. AddressSanitizer keeps freed blocks back for a while, so there
+  // the peak says nothing of what the program holds.
+  if (!support::kAddressSanitizer) {
+    EXPECT_LE(traced.peak_kib, untraced.peak_kib + 6 * body_kib);
+  }
 }
 
 }  // namespace
