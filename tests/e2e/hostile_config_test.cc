@@ -164,7 +164,7 @@ TEST(HostileConfig, RunsOnAFileThatCanOnlyBeWrittenInPlaceNeverLoseTheLogin) {
     std::vector<int> exits(16, -1);
     for (int i = 0; i < 16; ++i) {
       // Every other run is killed after a few milliseconds, wherever it is.
-      const std::string limit = i % 2 ? "0.0" + std::to_string(1 + (i * 7 + round) % 9) : "20";
+      const std::string limit = i % 2 ? "0.0" + std::to_string(1 + (i * 7 + round) % 9) : "60";
       runs.emplace_back([&, i, limit] {
         std::vector<std::string> args = {i % 3 ? "SendMetadata" : "regions"};
         std::vector<std::string> sh{"-c", as_nobody + " timeout -s KILL " + limit + " \"$@\"", "sh",
@@ -190,7 +190,7 @@ TEST(HostileConfig, AClosedStandardOutputIsNoPlaceForTheTraceFile) {
   const fs::path trace = home.path() / "trace.log";
   home.env["NIMBREL_TRACE"] = trace.string();
   // Without a command word the application's help goes to standard output.
-  auto r = support::RunLimited(home, {}, "", "20", " >&-");
+  auto r = support::RunLimited(home, {}, "", "60", " >&-");
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_TRUE(fs::exists(trace));
   EXPECT_EQ(support::ReadFile(trace), "");

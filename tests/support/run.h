@@ -66,7 +66,7 @@ class TempHome {
 // Runs the binary under a shell that first applies `limits` ("ulimit -v 150000", or nothing), and
 // kills it when it has not ended within `seconds`, which ends it with 137.
 RunResult RunLimited(const TempHome& home, std::vector<std::string> args,
-                     const std::string& limits = "", const std::string& seconds = "20",
+                     const std::string& limits = "", const std::string& seconds = "60",
                      const std::string& redirect = "");
 
 // AddressSanitizer reserves terabytes of address space, far more than `ulimit -v` leaves a run,

@@ -64,7 +64,6 @@ class Request {
   const HeaderMap& header() const { return header_; }
   const platform::http::Values& queryParams() const { return queryParams_; }
   const std::optional<std::string>& body() const { return body_; }
-  platform::http::BodyBudget* budget() const { return budget_; }
 
  private:
   std::string method_;
