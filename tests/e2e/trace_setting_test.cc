@@ -354,8 +354,52 @@ TEST(TraceSetting, SecretsInPrettyPrintedAnswersAndCookiesAreHidden) {
   }
 }
 
-// Hiding the secrets of a large answer holds the text being built and nothing per match: an
-// answer that is all secrets, traced to a file, costs the run a few times its size and no more.
+// A secret is hidden whole wherever the trace would show it: in a member's value that holds
+// what reads as form parameters, and in the lines the program writes of its own, such as the
+// failure it reports, while standard output keeps the server's words.
+TEST(TraceSetting, NoLineOfTheTraceShowsASecret) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+    const char* secret;
+    std::string out;  // on standard output
+    std::vector<std::string> traced;
+  };
+  const Case cases[] = {
+      {"a member's value holding parameters",
+       200,
+       R"({"regions":[],"password":"hunter2&passcode=x","refresh_token":"r&token=s"})",
+       "hunter2",
+       "",
+       {std::string(R"("password":")") + kHidden + R"(","refresh_token":")" + kHidden + "\"}"}},
+      {"the failure of an answer that quotes a secret",
+       500,
+       R"({"errors":[{"code":"bad","message":"bad token=S3cr3tQz&"}]})",
+       "S3cr3tQz",
+       "bad token=S3cr3tQz&",
+       {std::string("token=") + kHidden + "&",
+        std::string("Failing with error:  bad token=") + kHidden + "&\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::FakeServer api;
+    api.On("GET", "/v1/regions").Reply(c.status, c.body);
+    e2e::ApiHome home(api);
+    home.env["NIMBREL_TRACE"] = (home.path() / "trace.log").string();
+    const auto r = home.Run({"regions"});
+    EXPECT_EQ(r.exit_code, c.status == 200 ? 0 : 1) << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    const std::string trace = support::ReadFile(home.path() / "trace.log");
+    EXPECT_EQ(trace.find(c.secret), std::string::npos) << trace;
+    for (const std::string& hidden : c.traced) {
+      EXPECT_NE(trace.find(hidden), std::string::npos) << hidden << " not in\n" << trace;
+    }
+  }
+}
+
+// Hiding the secrets of a large answer holds nothing per match and no copy of the answer: an
+// answer that is all secrets, traced to a file, costs the run about what an untraced run costs.
 TEST(TraceSetting, HidingTheSecretsOfALargeAnswerCostsNoMemoryPerSecret) {
   constexpr std::string_view kSecret = "token=&";
   constexpr std::size_t kCount = (std::size_t{32} << 20) / kSecret.size();
@@ -385,11 +429,11 @@ TEST(TraceSetting, HidingTheSecretsOfALargeAnswerCostsNoMemoryPerSecret) {
   const long body_kib = static_cast<long>(kCount * kSecret.size()) >> 10;
   RecordProperty("untraced_peak_kib", std::to_string(untraced.peak_kib));
   RecordProperty("traced_peak_kib", std::to_string(traced.peak_kib));
-  // Beyond the untraced run: the trace line made of the answer and that line with its secrets
-  // hidden, four times as long. AddressSanitizer keeps freed blocks back for a while, so there
-  // the peak says nothing of what the program holds.
+  // The answer is hidden and written a piece at a time: beyond the untraced run, less than one
+  // more copy of it, though its hidden form is four times as long. AddressSanitizer keeps freed
+  // blocks back for a while, so there the peak says nothing of what the program holds.
   if (!support::kAddressSanitizer) {
-    EXPECT_LE(traced.peak_kib, untraced.peak_kib + 6 * body_kib);
+    EXPECT_LE(traced.peak_kib, untraced.peak_kib + body_kib);
   }
 }
 

@@ -63,6 +63,10 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   for (auto& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  // The child shares this process's memory until it execs, and the kernel counts this process's
+  // peak so far into the child's: reset it, so that the child's figure is its own unless this
+  // process holds more right now.
+  std::ofstream("/proc/self/clear_refs") << "5";
   pid_t pid;
   int rc = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -22,14 +22,37 @@ bool Regex::Search(std::string_view text) const {
   return re_->ok() && RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *re_);
 }
 
-void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from) const {
-  if (!re_->ok() || from > text.size()) return;
-  const bool utf8 = re_->options().encoding() == RE2::Options::EncodingUTF8;
+namespace {
+
+constexpr int kGroups = 10;  // the whole match and \1 ... \9
+
+// Calls `found(match, groups)` with each match that starts at `from` or later, left to right.
+// An empty match would be found again where it stands: the search goes on one character past
+// it, never into the middle of a UTF-8 one. Right after a match an empty one is none.
+template <class F>
+void Scan(const RE2& re, std::string_view text, std::size_t from, F&& found) {
+  if (!re.ok() || from > text.size()) return;
+  const bool utf8 = re.options().encoding() == RE2::Options::EncodingUTF8;
   const re2::StringPiece input(text.data(), text.size());
-  const re2::StringPiece pattern(rewrite.data(), rewrite.size());
-  constexpr int kGroups = 10;  // the whole match and \1 ... \9
-  const int groups = std::min(kGroups, 1 + re_->NumberOfCapturingGroups());
+  const int groups = std::min(kGroups, 1 + re.NumberOfCapturingGroups());
   re2::StringPiece match[kGroups];
+  std::size_t last = std::string::npos;  // where the last match ends
+  for (std::size_t at = from; at <= text.size();) {
+    if (!re.Match(input, at, text.size(), RE2::UNANCHORED, match, groups)) return;
+    const std::size_t start = static_cast<std::size_t>(match[0].data() - text.data());
+    const std::size_t stop = start + match[0].size();
+    at = stop;
+    if (stop == start) at += utf8 && at < text.size() ? unicode::DecodeAt(text, at).length : 1;
+    if (stop == start && last == start) continue;
+    last = stop;
+    if (!found(match, groups)) return;
+  }
+}
+
+}  // namespace
+
+void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from) const {
+  const re2::StringPiece pattern(rewrite.data(), rewrite.size());
   // The result is built as the matches are found, and nothing is kept per match: a text of
   // hundreds of megabytes with a match every few bytes costs the result and no more. The room
   // the caller had left past the text stays, so that adding to the result costs no copy of it.
@@ -37,33 +60,48 @@ void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t 
   std::string out;
   std::string with;
   std::size_t done = 0;  // the text before it is in `out`
+  bool replaced = false;
   const auto append = [&](std::string_view piece) {
     if (out.size() + piece.size() + room > out.capacity()) {
       out.reserve(std::max(2 * out.capacity(), out.size() + piece.size() + room));
     }
     out += piece;
   };
-  std::size_t last = std::string::npos;  // where the last match replaced ends
-  for (std::size_t at = from; at <= text.size();) {
-    if (!re_->Match(input, at, text.size(), RE2::UNANCHORED, match, groups)) break;
-    const std::size_t start = static_cast<std::size_t>(match[0].data() - text.data());
-    const std::size_t stop = start + match[0].size();
-    // An empty match would be found again where it stands: the search goes on one character
-    // past it, never into the middle of a UTF-8 one. Right after a match an empty one is none.
-    at = stop;
-    if (stop == start) at += utf8 && at < text.size() ? unicode::DecodeAt(text, at).length : 1;
-    if (stop == start && last == start) continue;
+  bool failed = false;
+  Scan(*re_, text, from, [&](const re2::StringPiece* match, int groups) {
     with.clear();
-    if (!re_->Rewrite(&with, pattern, match, groups)) return;
-    if (last == std::string::npos) out.reserve(text.size() + room);
-    last = stop;
+    if (!re_->Rewrite(&with, pattern, match, groups)) {
+      failed = true;
+      return false;
+    }
+    if (!replaced) out.reserve(text.size() + room);
+    replaced = true;
+    const std::size_t start = static_cast<std::size_t>(match[0].data() - text.data());
     append(std::string_view(text).substr(done, start - done));
     append(with);
-    done = stop;
-  }
-  if (last == std::string::npos) return;
+    done = start + match[0].size();
+    return true;
+  });
+  if (!replaced || failed) return;
   append(std::string_view(text).substr(done));
   text.swap(out);
+}
+
+void Regex::ForEachMatch(std::string_view text, const std::function<void(const Match&)>& found,
+                         std::size_t from) const {
+  Match m;
+  Scan(*re_, text, from, [&](const re2::StringPiece* match, int groups) {
+    m.start = static_cast<std::size_t>(match[0].data() - text.data());
+    m.stop = m.start + match[0].size();
+    for (int i = 1; i < kGroups; ++i) {
+      m.groups[i - 1].reset();
+      if (i < groups && match[i].data() != nullptr) {
+        m.groups[i - 1].emplace(match[i].data(), match[i].size());
+      }
+    }
+    found(m);
+    return true;
+  });
 }
 
 }  // namespace platform::regex

@@ -49,20 +49,6 @@ std::string ResponseHead(const ph::Response& response) {
   return out;
 }
 
-// Writes `label`, the dump of `head` and `body` with secrets hidden, and a line feed as one
-// trace line. The body is copied once, into the line, and nowhere else: a trace of a large
-// answer holds it twice at most.
-void Trace(trace::Printer& log, std::string label, std::string_view head, std::string_view body) {
-  const std::size_t from = label.size();
-  std::string line = std::move(label);
-  line.reserve(from + head.size() + body.size() + 1);
-  line += head;
-  line += body;
-  trace::Sanitize(line, from);
-  line += '\n';
-  log.PrintText(std::move(line), from);
-}
-
 // Whole milliseconds, rounded to the nearest (a tie to the even one).
 std::string Milliseconds(double elapsed) {
   char text[400];  // room for the digits of any double
@@ -115,8 +101,9 @@ platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Reques
 
   const auto start = clock_();
   const bool hidden = IsMultipart(request);
-  Trace(log, "\n" + HeaderColor(i18n::T("REQUEST:")) + " [" + FormatTime(start) + "]\n",
-        RequestHead(request), hidden || !request.body ? std::string_view() : *request.body);
+  log.PrintDump(
+      "\n" + HeaderColor(i18n::T("REQUEST:")) + " [" + FormatTime(start) + "]\n",
+      {RequestHead(request), hidden || !request.body ? std::string_view() : *request.body});
   if (hidden) log.Println("[MULTIPART/FORM-DATA CONTENT HIDDEN]");
 
   platform::Result<ph::Response> response = rt_->RoundTrip(request);
@@ -124,10 +111,9 @@ platform::Result<ph::Response> TraceLoggingTransport::RoundTrip(const ph::Reques
 
   const auto end = clock_();
   const double elapsed = std::chrono::duration<double, std::milli>(end - start).count();
-  Trace(log,
-        "\n" + HeaderColor(i18n::T("RESPONSE:")) + " [" + FormatTime(end) + "] " +
-            HeaderColor(i18n::T("Elapsed:")) + " " + Milliseconds(elapsed) + "ms\n",
-        ResponseHead(*response), response->body);
+  log.PrintDump("\n" + HeaderColor(i18n::T("RESPONSE:")) + " [" + FormatTime(end) + "] " +
+                    HeaderColor(i18n::T("Elapsed:")) + " " + Milliseconds(elapsed) + "ms\n",
+                {ResponseHead(*response), response->body});
   return response;
 }
 

@@ -62,34 +62,65 @@ platform::Result<void> LoggerImpl::Close() {
   return closer_->Close();
 }
 
-void LoggerImpl::PrintText(std::string text, std::size_t data_from) {
-  if (shown_ == Shown::kAsSent) return Output(std::move(text));
-  // Written out a piece at a time, so that a large body costs no second copy of itself. A piece
-  // ends before a byte that starts a character, so that no character is cut in two.
-  constexpr std::size_t kPiece = std::size_t{64} << 10;
-  std::string_view data(text);
-  std::string piece(data.substr(0, data_from));
-  data.remove_prefix(std::min(data_from, data.size()));
-  const bool ends_line = !text.empty() && text.back() == '\n';
-  while (!data.empty()) {
-    std::size_t cut = std::min(data.size(), kPiece);
-    for (int back = 0; back < 3 && cut < data.size() &&
-                       (static_cast<unsigned char>(data[cut]) & 0xC0) == 0x80;
-         ++back) {
-      --cut;
-    }
-    piece += platform::text::EscapeControls(data.substr(0, cut), kTerminalKept);
-    data.remove_prefix(cut);
-    (void)destination_.Write(piece);
-    piece.clear();
+// What one line shows, gathered and written in pieces of about kPiece bytes: a short line goes
+// in one write, and a long one costs no copy of itself.
+class LoggerImpl::Line {
+ public:
+  explicit Line(LoggerImpl& logger) : logger_(logger) {}
+  ~Line() {
+    if (!pending_.empty()) Write(pending_);
   }
-  if (!ends_line) piece += '\n';
-  if (!piece.empty()) (void)destination_.Write(piece);
+
+  // The program's own text, as it stands.
+  void Add(std::string_view text) {
+    if (pending_.size() + text.size() <= kPiece) {
+      pending_ += text;
+      return;
+    }
+    if (!pending_.empty()) Write(pending_);
+    pending_.clear();
+    if (text.size() >= kPiece) return Write(text);
+    pending_ += text;
+  }
+
+  // `text` with its secrets hidden; for a terminal, when `data`, its controls written out too,
+  // a piece at a time. A piece ends before a byte that starts a character, so that no character
+  // is cut in two.
+  void Hide(std::string_view text, bool data) {
+    Sanitize(text, [&](std::string_view piece) {
+      if (!data || logger_.shown_ == Shown::kAsSent) return Add(piece);
+      while (!piece.empty()) {
+        std::size_t cut = std::min(piece.size(), kPiece);
+        for (int back = 0; back < 3 && cut < piece.size() &&
+                           (static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80;
+             ++back) {
+          --cut;
+        }
+        Add(platform::text::EscapeControls(piece.substr(0, cut), kTerminalKept));
+        piece.remove_prefix(cut);
+      }
+    });
+  }
+
+ private:
+  void Write(std::string_view bytes) { (void)logger_.destination_.Write(bytes); }
+
+  LoggerImpl& logger_;
+  std::string pending_;
+};
+
+void LoggerImpl::PrintDump(std::string_view label, std::initializer_list<std::string_view> data) {
+  Line line(*this);
+  line.Add(label);
+  for (const std::string_view text : data) line.Hide(text, true);
+  line.Add("\n");
 }
 
-void LoggerImpl::Output(std::string text) {
-  if (text.empty() || text.back() != '\n') text += '\n';
-  (void)destination_.Write(text);
+// The values were shown as data already, as the destination is to be shown them.
+void LoggerImpl::Output(std::string_view text) {
+  Line line(*this);
+  line.Hide(text, false);
+  if (text.empty() || text.back() != '\n') line.Add("\n");
 }
 
 void LoggerImpl::PrintArgs(Args values) {
@@ -155,29 +186,43 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
 }
 
 std::string Sanitize(std::string_view text) {
-  std::string out(text);
-  Sanitize(out, 0);
+  std::string out;
+  out.reserve(text.size());
+  Sanitize(text, [&](std::string_view piece) { out += piece; });
   return out;
 }
 
-void Sanitize(std::string& text, std::size_t from) {
-  using platform::regex::Regex;
-  static constexpr auto kBytes = platform::regex::Encoding::kLatin1;
+void Sanitize(std::string_view text, const std::function<void(std::string_view)>& out) {
   // Compiled only when a trace is written. Bytes, not UTF-8: an invalid byte next to a secret
-  // must never make a pattern miss it. A JSON member may have white space on both sides of its
-  // colon, as pretty printers write it; its value is read as a JSON string, so that no comma or
-  // escaped quote in it ends what is hidden.
-  struct Patterns {
-    Regex header{R"re((?m)^(Authorization|X-Auth\S*|Cookie|Set-Cookie): .*)re", kBytes};
-    Regex parameter{R"re((?i)(password|token|apikey|passcode)=[^&]*(&|$))re", kBytes};
-    Regex member{
-        R"re((?i)"([^"]*(password|token|apikey)[^"_]*)"\s*:\s*"(?:[^"\\]|\\(?s:.))*")re",
-        kBytes};
-  };
-  static const Patterns kPatterns;
-  kPatterns.header.ReplaceAll(text, R"(\1: [PRIVATE DATA HIDDEN])", from);
-  kPatterns.parameter.ReplaceAll(text, R"(\1=[PRIVATE DATA HIDDEN]\2)", from);
-  kPatterns.member.ReplaceAll(text, R"re("\1":"[PRIVATE DATA HIDDEN]")re", from);
+  // must never make the pattern miss it. One pattern in one pass, so that each secret is hidden
+  // from where it starts: a member's value may hold what reads as a parameter. A parameter ends
+  // at an "&", at its line's end or at a quote no backslash escapes, so that it never runs on
+  // past the string it stands in, nor from a dump's head into its body. A JSON member may have
+  // white space on both sides of its colon, as pretty printers write it; its value is read as a
+  // JSON string, so that no comma or escaped quote in it ends what is hidden.
+  static const platform::regex::Regex kSecret(
+      R"re((?m)^(Authorization|X-Auth\S*|Cookie|Set-Cookie): .*)re"
+      R"re(|(?i:(password|token|apikey|passcode))=(?:[^&"\\\r\n]|\\[^\r\n])*)re"
+      R"re(|"((?i:[^"]*(?:password|token|apikey)[^"_]*))"\s*:\s*"(?:[^"\\]|\\(?s:.))*")re",
+      platform::regex::Encoding::kLatin1);
+  static constexpr std::string_view kHidden = "[PRIVATE DATA HIDDEN]";
+  std::size_t done = 0;
+  kSecret.ForEachMatch(text, [&](const platform::regex::Match& match) {
+    const auto say = [&](std::initializer_list<std::string_view> pieces) {
+      for (const std::string_view piece : pieces) out(piece);
+    };
+    const auto& groups = match.groups;
+    say({text.substr(done, match.start - done)});
+    if (groups[0]) {
+      say({*groups[0], ": ", kHidden});  // a header line keeps its name
+    } else if (groups[1]) {
+      say({*groups[1], "=", kHidden});  // a parameter keeps its name
+    } else {
+      say({"\"", *groups[2], "\":\"", kHidden, "\""});  // a member keeps its key
+    }
+    done = match.stop;
+  });
+  out(text.substr(done));
 }
 
 }  // namespace sdk::cirrane::trace

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,13 +37,10 @@ class Printer {
     WithArgs([&](Args list) { PrintlnArgs(list); }, values...);
   }
 
-  // One text as Print writes it, taken over rather than copied: for dumps of any size. What
-  // comes before `data_from` is the program's own (its coloured labels), shown as it stands; the
-  // rest is data.
-  virtual void PrintText(std::string text, std::size_t data_from = 0) {
-    (void)data_from;
-    Print(std::string_view(text));
-  }
+  // One line of `label`, the program's own (its coloured words), shown as it stands, then each
+  // text of `data` with its secrets hidden (Sanitize, a text at a time) and shown as data, then a
+  // line feed. No copy of the data is made, whatever its size: for dumps of exchanges.
+  virtual void PrintDump(std::string_view label, std::initializer_list<std::string_view> data) = 0;
 
   virtual void PrintArgs(Args values) = 0;
   virtual void PrintfArgs(std::string_view format, Args values) = 0;
@@ -55,6 +54,7 @@ class PrinterCloser : public Printer {
 
 class NullLogger final : public Printer {
  public:
+  void PrintDump(std::string_view, std::initializer_list<std::string_view>) override {}
   void PrintArgs(Args) override {}
   void PrintfArgs(std::string_view, Args) override {}
   void PrintlnArgs(Args) override {}
@@ -66,8 +66,9 @@ class NullLogger final : public Printer {
 // coloured whole keeps its colour.
 enum class Shown { kAsSent, kForTerminal };
 
-// Writes each line in one write, with a line feed added when the text lacks one; a dump shown
-// to a terminal goes in pieces, so that escaping it costs no second copy.
+// Writes each line with its secrets hidden and a line feed added when the text lacks one: a line
+// of up to kPiece bytes in one write, a longer one in pieces of about that size, so that hiding
+// and escaping a dump costs no copy of it.
 class LoggerImpl final : public PrinterCloser {
  public:
   // `closer`, when given, is the destination itself and is closed by Close.
@@ -76,14 +77,17 @@ class LoggerImpl final : public PrinterCloser {
              Shown shown = Shown::kAsSent)
       : destination_(destination), closer_(std::move(closer)), shown_(shown) {}
 
+  static constexpr std::size_t kPiece = std::size_t{64} << 10;
+
   platform::Result<void> Close() override;
-  void PrintText(std::string text, std::size_t data_from = 0) override;
+  void PrintDump(std::string_view label, std::initializer_list<std::string_view> data) override;
   void PrintArgs(Args values) override;
   void PrintfArgs(std::string_view format, Args values) override;
   void PrintlnArgs(Args values) override;
 
  private:
-  void Output(std::string text);
+  class Line;
+  void Output(std::string_view text);
   // Calls `render` with the values as the destination is to be shown them.
   template <class F>
   void Rendered(Args values, F&& render);
@@ -109,11 +113,12 @@ std::unique_ptr<PrinterCloser> NewStdLogger();
 std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 
 // `text` with credentials hidden: the values of Authorization, X-Auth*, Cookie and Set-Cookie
-// header lines, of password, token, apikey and passcode parameters, and of JSON members named
-// after them (with or without white space around the colon), each string value whole.
+// header lines; of password, token, apikey and passcode parameters, up to the next "&", line end
+// or quote that no backslash escapes; and of JSON members named after them (with or without
+// white space around the colon), each string value whole, whatever it holds.
 std::string Sanitize(std::string_view text);
-// The same in place, on the text from `from` on; what comes before it is left as it is. Holds no
-// second copy of the text unless something is hidden.
-void Sanitize(std::string& text, std::size_t from);
+// The same, handed to `out` a piece at a time, in order: the pieces of `text` that are not hidden
+// are views into it, so that a text of any size costs no copy.
+void Sanitize(std::string_view text, const std::function<void(std::string_view)>& out);
 
 }  // namespace sdk::cirrane::trace

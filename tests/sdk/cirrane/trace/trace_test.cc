@@ -37,8 +37,12 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
        Hidden("grant_type=refresh_token&refresh_token=", "&x=1")},
       {"apikey and passcode in any letter case", "ApiKey=K&PASSCODE=P&n=1",
        Hidden("ApiKey=", "&") + Hidden("PASSCODE=", "&n=1")},
-      {"a parameter without an ampersand hides the rest of the text",
-       "GET /x?token=abc HTTP/1.1\nHost: h\n\nbody", Hidden("GET /x?token=")},
+      {"a parameter without an ampersand hides the rest of its line",
+       "GET /x?token=abc HTTP/1.1\r\nHost: h\r\n\r\nbody",
+       Hidden("GET /x?token=", "\r\nHost: h\r\n\r\nbody")},
+      {"a parameter in a json string ends at the string's closing quote",
+       R"({"href":"https://h/?a=1&token=t\"u\\","next":"n"})",
+       R"({"href":"https://h/?a=1&token=)" + Hidden("", R"(","next":"n"})")},
       {"json token response keeps the token type",
        R"({"access_token":"a","refresh_token":"b","token_type":"Bearer","expires_in":3600})",
        R"({"access_token":")" + Hidden("", R"(","refresh_token":")") +
@@ -53,8 +57,13 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
            Hidden("", "\",\n  \"token_type\" : \"Bearer\"\n}")},
       {"a json value is hidden whole, commas and escapes included",
        R"({"refresh_token":"ab,cd","password":"p\"s,s\\\"w\u0022\n","user":"u"})",
-       R"({"refresh_token":")" + Hidden("", R"(","password":")") +
-           Hidden("", R"(","user":"u"})")},
+       R"({"refresh_token":")" + Hidden("", R"(","password":")") + Hidden("", R"(","user":"u"})")},
+      {"a json value is hidden whole, whatever parameters it seems to hold",
+       R"({"keys":[],"password":"hunter2&passcode=x","refresh_token":"a&token=b&c"})",
+       R"({"keys":[],"password":")" + Hidden("", R"(","refresh_token":")") + Hidden("", R"("})")},
+      {"and so when pretty printed",
+       "{\n  \"password\" : \"hunter2&passcode=x\",\n  \"refresh_token\" : \"a&token=b\"\n}",
+       "{\n  \"password\":\"" + Hidden("", "\",\n  \"refresh_token\":\"") + Hidden("", "\"\n}")},
       {"a json value ends at its closing quote, an escaped backslash before it",
        R"({"apikey":"k\\"} {"name":"n"})", R"({"apikey":")" + Hidden("", R"("} {"name":"n"})")},
       {"cookies both ways, by their names as sent",
@@ -93,15 +102,6 @@ TEST(Sanitize, InvalidUtf8NeverLetsASecretThrough) {
   }
 }
 
-// In place, from an offset: what comes before it is not looked at, and the line start and text
-// end of the patterns are those of the whole text.
-TEST(Sanitize, InPlaceLeavesWhatComesBeforeTheOffset) {
-  const std::string before = "label token=kept\n";
-  std::string text = before + "Authorization: Bearer x\r\nGET /?token=t";
-  Sanitize(text, before.size());
-  EXPECT_EQ(text, before + Hidden("Authorization: ", "\n") + Hidden("GET /?token="));
-}
-
 TEST(LoggerImpl, WritesEachLineOnceWithALineFeed) {
   const platform::Error failure = platform::MakeError("boom");
   struct Case {
@@ -119,6 +119,9 @@ TEST(LoggerImpl, WritesEachLineOnceWithALineFeed) {
       {"printf formats", [](Printer& p) { p.Printf("%s=%d", "a", 7); }, "a=7\n"},
       {"no second line feed", [](Printer& p) { p.Printf("done\n"); }, "done\n"},
       {"printf keeps a lone percent sign", [](Printer& p) { p.Printf("100%"); }, "100%\n"},
+      {"every line is hidden, across the format and its values",
+       [](Printer& p) { p.Printf("returning as usual %s%s", "password=", "S3&x"); },
+       Hidden("returning as usual password=", "&x\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,12 +162,14 @@ TEST(LoggerImpl, ShowsATerminalTheValuesAsData) {
       {"an error's text too, keeping the blanks of Print", "false",
        [](Printer& p) { p.Print(1, platform::MakeError("a\ab")); }, "1 a\\ab\n"},
       {"a dump keeps its own coloured label and shows its data as data", "true",
-       [&](Printer& p) { p.PrintText(bold + " \x1b[2Jx\r\n", bold.size()); },
-       bold + " \\x1b[2Jx\r\n"},
+       [&](Printer& p) {
+         p.PrintDump(bold + " ", {"\x1b[2Jx\r\n", "Cookie: c\r\n"});
+       },
+       bold + " \\x1b[2Jx\r\n" + Hidden("Cookie: ", "\n\n")},
       {"a large dump is written out whole, no character cut where its pieces meet", "false",
        [](Printer& p) {
-         p.PrintText(std::string(65535, 'a') + "\xc3\xa9\xe2\x80\xae" + std::string(70000, 'b') +
-                     "\x1b");
+         p.PrintDump("", {std::string(65535, 'a') + "\xc3\xa9\xe2\x80\xae" +
+                          std::string(70000, 'b') + "\x1b"});
        },
        std::string(65535, 'a') + "\xc3\xa9\\u202e" + std::string(70000, 'b') + "\\x1b\n"},
   };
