@@ -32,11 +32,28 @@ constexpr char kCollection[] = "/v1/resource_groups";
 constexpr char kGroups[] = R"({"next_url":"","resources":[{"id":"g7","name":"dev"}]})";
 constexpr char kKey[] = R"({"id":"k1","name":"k","type":"rsa"})";
 
-// The commands of both clients that meet the 401: a list of the VPC API, and a create that looks
-// its resource group up first.
-const std::vector<std::string> kVPCList = {"keys"};
-const std::vector<std::string> kLookup = {"key-create", "k", "ssh-rsa AAAA",
-                                          "--resource-group-name", "dev"};
+// A request of a command and the answer it gets once its token is accepted.
+struct Call {
+  const char* method;
+  const char* path;
+  const char* body;
+  int status;
+  bool resource_manager;  // else the VPC API
+};
+
+// The commands of both clients that meet the 401, with the requests each makes in turn: a list of
+// the VPC API, and a create that looks its resource group up first.
+struct Command {
+  std::vector<std::string> args;
+  std::vector<Call> calls;
+};
+const Command kVPCList{{"keys"}, {{"GET", "/v1/keys", R"({"keys":[]})", 200, false}}};
+const Command kLookup{
+    {"key-create", "k", "ssh-rsa AAAA", "--resource-group-name", "dev"},
+    {{"GET", kCollection, kGroups, 200, true}, {"POST", "/v1/keys", kKey, 201, false}}};
+
+// How far a command gets: a failed refresh ends it at its first request.
+enum class Reach { kAll, kFirst };
 
 // The tokens the services accept, and the IAM's rule: each refresh token is taken once, and
 // trading it gives a new pair.
@@ -109,10 +126,11 @@ class Events {
   Counts counts_;
 };
 
-// Loopback services that answer 401 to any token `login` does not accept, counting each in
-// `events` where given.
+// Loopback services that serve the requests of `command` as far as `reach`, and no others,
+// answering 401 to any token `login` does not accept, counting each in `events` where given.
 struct Services {
-  explicit Services(Login& login, support::ServerOptions iam_options = {}, Events* events = nullptr)
+  Services(Login& login, const Command& command, Reach reach = Reach::kAll,
+           support::ServerOptions iam_options = {}, Events* events = nullptr)
       : iam(iam_options) {
     const auto guarded = [&login, events](std::string body, int status) {
       return [&login, events, body, status](const RecordedRequest& r) {
@@ -123,9 +141,13 @@ struct Services {
         return Answer{.status = status, .body = body};
       };
     };
-    api.On("GET", "/v1/keys").Handle(guarded(R"({"keys":[]})", 200));
-    api.On("POST", "/v1/keys").Handle(guarded(kKey, 201));
-    rm.On("GET", kCollection).Handle(guarded(kGroups, 200));
+    const std::size_t reached = reach == Reach::kAll ? command.calls.size() : 1;
+    for (std::size_t i = 0; i < reached; ++i) {
+      const Call& call = command.calls[i];
+      (call.resource_manager ? rm : api)
+          .On(call.method, call.path)
+          .Handle(guarded(call.body, call.status));
+    }
   }
   FakeServer api, rm, iam;
 };
@@ -211,7 +233,7 @@ TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
   constexpr int kRuns = 8;
   Login login("REFRESH1");
   Events events;
-  Services services(login, {}, &events);
+  Services services(login, kVPCList, Reach::kAll, {}, &events);
   ExpiredLogin home(services);
   // Private, so that the runs wait for one another as long as a refresh may take.
   fs::permissions(home.folder(), fs::perms::owner_all);
@@ -231,7 +253,7 @@ TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
   std::vector<support::RunResult> runs(kRuns);
   std::vector<std::thread> threads;
   for (int i = 0; i < kRuns; ++i) {
-    threads.emplace_back([&, i] { runs[i] = home.Run(kVPCList); });
+    threads.emplace_back([&, i] { runs[i] = home.Run(kVPCList.args); });
   }
   for (std::thread& t : threads) t.join();
 
@@ -246,7 +268,7 @@ TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
   EXPECT_NE(stored.find(R"("IAMToken": "Bearer NEWTOKEN1")"), std::string::npos) << stored;
   EXPECT_NE(stored.find(R"("IAMRefreshToken": "REFRESH2")"), std::string::npos) << stored;
   // And the next command works without a refresh.
-  EXPECT_EQ(home.Run(kVPCList).exit_code, 0);
+  EXPECT_EQ(home.Run(kVPCList.args).exit_code, 0);
   EXPECT_EQ(services.iam.Requests().size(), 1u);
 }
 
@@ -259,10 +281,9 @@ TEST_F(LoginTest, OnlyAPrivateFolderIsWaitedForAsLongAsARefresh) {
   const std::string patient = R"(,"HTTPTimeout":150)";
   Login private_login("REFRESH1"), open_login("REFRESH1");
   Events private_events;
-  Services private_services(private_login, {}, &private_events), open_services(open_login);
-  private_services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
-    return private_login.Refresh(r);
-  });
+  Services private_services(private_login, kVPCList, Reach::kAll, {}, &private_events),
+      open_services(open_login, kVPCList);
+  // Only the open run asks its IAM; the private one takes up the pair the lock's holder stores.
   open_services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
     return open_login.Refresh(r);
   });
@@ -271,11 +292,11 @@ TEST_F(LoginTest, OnlyAPrivateFolderIsWaitedForAsLongAsARefresh) {
   fs::permissions(open_home.folder(), static_cast<fs::perms>(0755));
   support::HeldFolderLock private_lock(private_home.folder()), open_lock(open_home.folder());
 
-  Background private_run(private_home, kVPCList);
+  Background private_run(private_home, kVPCList.args);
   // Refused the expired token, it goes for the lock; the other run's short wait, started later,
   // is the measure of how long it has waited.
   EXPECT_TRUE(private_events.WaitUntil([](const Counts& c) { return c.refused >= 1; }));
-  Background open_run(open_home, kVPCList);
+  Background open_run(open_home, kVPCList.args);
   EXPECT_TRUE(open_run.WaitEnd()) << "the lock on the open folder was waited for long";
   EXPECT_FALSE(private_run.Ended()) << private_run.Result().out << private_run.Result().err;
   EXPECT_TRUE(private_services.iam.Requests().empty());
@@ -305,7 +326,7 @@ TEST_F(LoginTest, OnlyAPrivateFolderIsWaitedForAsLongAsARefresh) {
 TEST_F(LoginTest, ARefusedRefreshTokenMeetsThePairAnotherProgramStored) {
   struct Case {
     const char* name;
-    std::vector<std::string> args;
+    const Command& command;
     bool other_program_refreshes;
     std::string want_failure;  // "" for a success
   };
@@ -321,7 +342,7 @@ TEST_F(LoginTest, ARefusedRefreshTokenMeetsThePairAnotherProgramStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Login login("REFRESH0");  // the stored one is spent already
-    Services services(login);
+    Services services(login, c.command, c.other_program_refreshes ? Reach::kAll : Reach::kFirst);
     ExpiredLogin home(services);
     const std::string other = home.OtherPair();
     services.iam.On("POST", "/identity/token").Handle([&](const RecordedRequest& r) {
@@ -331,7 +352,7 @@ TEST_F(LoginTest, ARefusedRefreshTokenMeetsThePairAnotherProgramStored) {
       }
       return login.Refresh(r);
     });
-    const auto r = home.Run(c.args);
+    const auto r = home.Run(c.command.args);
     EXPECT_EQ(services.iam.Requests().size(), 1u);
     if (c.want_failure.empty()) {
       EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -361,13 +382,13 @@ TEST_F(LoginTest, AnIAMAnswerWithoutAFittingTokenIsNeverStored) {
        "The IAM answer holds a token larger than 64 KiB"},
   };
   for (const Case& c : cases) {
-    for (const auto* args : {&kVPCList, &kLookup}) {
-      SCOPED_TRACE(std::string(c.name) + " " + args->front());
+    for (const Command* command : {&kVPCList, &kLookup}) {
+      SCOPED_TRACE(std::string(c.name) + " " + command->args.front());
       Login login("REFRESH1");
-      Services services(login);
+      Services services(login, *command, Reach::kFirst);
       services.iam.On("POST", "/identity/token").Reply(200, c.answer);
       ExpiredLogin home(services);
-      const auto r = home.Run(*args);
+      const auto r = home.Run(command->args);
       EXPECT_EQ(From(r.out, "FAILED"),
                 "FAILED\n\nAuthentication failed. Unable to refresh auth token: " + c.want_reason +
                     ". Try again later.\n\n\n");
@@ -381,10 +402,10 @@ TEST_F(LoginTest, AnIAMAnswerWithoutAFittingTokenIsNeverStored) {
 // pair: it goes out through the one token client whatever the host file says, untraced and with
 // the certificate checked although "SSLDisabled" is set.
 TEST_F(LoginTest, TheRefreshIsNeverTracedAndAlwaysVerified) {
-  for (const auto* args : {&kVPCList, &kLookup}) {
-    SCOPED_TRACE(args->front());
+  for (const Command* command : {&kVPCList, &kLookup}) {
+    SCOPED_TRACE(command->args.front());
     Login login("REFRESH1");
-    Services services(login);
+    Services services(login, *command);
     // A pretty printer's answer: blanks and line breaks around the colons.
     services.iam.On("POST", "/identity/token")
         .Reply(200,
@@ -394,7 +415,7 @@ TEST_F(LoginTest, TheRefreshIsNeverTracedAndAlwaysVerified) {
     ExpiredLogin home(services, R"(,"SSLDisabled":true)");
     const std::string trace = (home.path() / "trace.log").string();
     home.env["NIMBREL_TRACE"] = trace;
-    const auto r = home.Run(*args);
+    const auto r = home.Run(command->args);
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string traced = support::ReadFile(trace);
     EXPECT_NE(traced.find("REQUEST:"), std::string::npos) << traced;
@@ -414,17 +435,21 @@ TEST_F(LoginTest, TheRefreshIsNeverTracedAndAlwaysVerified) {
       {"the IAM's own authority", support::TestAuthorityFile(), true},
   };
   for (const Case& c : cases) {
-    for (const auto* args : {&kVPCList, &kLookup}) {
-      SCOPED_TRACE(std::string(c.name) + " " + args->front());
+    for (const Command* command : {&kVPCList, &kLookup}) {
+      SCOPED_TRACE(std::string(c.name) + " " + command->args.front());
       Login login("REFRESH1");
-      Services services(login, {.mode = support::Mode::kTLS});
-      services.iam.On("POST", "/identity/token").Handle([&login](const RecordedRequest& r) {
-        return login.Refresh(r);
-      });
+      Services services(login, *command, c.refreshed ? Reach::kAll : Reach::kFirst,
+                        {.mode = support::Mode::kTLS});
+      // An IAM the program does not trust is never sent the request.
+      if (c.refreshed) {
+        services.iam.On("POST", "/identity/token").Handle([&login](const RecordedRequest& r) {
+          return login.Refresh(r);
+        });
+      }
       ExpiredLogin home(services, R"(,"SSLDisabled":true)");
       home.env["SSL_CERT_FILE"] = c.trusted;
       home.env["SSL_CERT_DIR"] = no_authorities.path().string();
-      const auto r = home.Run(*args);
+      const auto r = home.Run(command->args);
       if (c.refreshed) {
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         EXPECT_EQ(services.iam.Requests().size(), 1u);

@@ -92,8 +92,11 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     support::FakeServer api({.mode = support::Mode::kTLS});
-    api.On("GET", "/v1/regions")
-        .Reply(200, R"({"regions":[{"name":"region-a","status":"available"}]})");
+    // A run that does not trust the server never gets as far as a request.
+    if (c.want_trusted) {
+      api.On("GET", "/v1/regions")
+          .Reply(200, R"({"regions":[{"name":"region-a","status":"available"}]})");
+    }
     e2e::ApiHome home(api);
     const fs::path fake = home.path() / "etc";
     for (const char* folder : {"ssl/certs", "pki", "scratch"})
@@ -117,6 +120,7 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
                            std::to_string(api.port()) + " - unknown authority"),
                 std::string::npos)
           << r.out;
+      EXPECT_TRUE(api.Requests().empty());
     }
   }
 }

@@ -131,8 +131,12 @@ Route& Route::Delay(std::chrono::milliseconds delay) {
 
 Route::Step Route::Take() {
   if (steps_.empty()) return Step{};
+  steps_.front().given = true;
   Step step = steps_.front();
-  if (steps_.size() > 1) steps_.pop_front();
+  if (steps_.size() > 1) {
+    steps_.pop_front();
+    ++passed_;
+  }
   return step;
 }
 
@@ -209,6 +213,19 @@ FakeServer::~FakeServer() {
     for (const RecordedRequest& request : unexpected_) {
       ADD_FAILURE() << "fake server: unexpected request " << request.method << " "
                     << request.target;
+    }
+  }
+  if (options_.fail_on_unused) {
+    for (const auto& [key, route] : routes_) {
+      const std::size_t all = route.passed_ + route.steps_.size();
+      for (std::size_t i = 0; i < route.steps_.size(); ++i) {
+        const Route::Step& step = route.steps_[i];
+        if (step.given) continue;
+        ADD_FAILURE() << "fake server: scripted answer never given: " << key.first << " "
+                      << key.second << ", answer " << route.passed_ + i + 1 << " of " << all
+                      << (step.handler ? " (computed)"
+                                       : " (" + std::to_string(step.answer.status) + ")");
+      }
     }
   }
 }

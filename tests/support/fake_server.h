@@ -1,7 +1,8 @@
 // A scripted HTTP server on 127.0.0.1 for tests: it runs on threads of the test process, records
-// every request it receives and answers from a script. It also plays the failures a client must
-// word: a port that refuses, a server that never answers, and TLS with certificates made at test
-// time (see test_tls.h).
+// every request it receives and answers from a script. A scripted answer that is never given
+// fails the test when the server goes, so a test cannot pass without the requests it scripted.
+// It also plays the failures a client must word: a port that refuses, a server that never
+// answers, and TLS with certificates made at test time (see test_tls.h).
 #pragma once
 
 #include <chrono>
@@ -69,9 +70,11 @@ class Route {
   struct Step {
     Answer answer;
     Handler handler;
+    bool given = false;
   };
   Step Take();
   std::deque<Step> steps_;
+  std::size_t passed_ = 0;  // the steps given and gone before the first of steps_
 };
 
 enum class Mode {
@@ -87,6 +90,8 @@ struct ServerOptions {
   // An unscripted request is answered 404; with this set it also fails the test when the server
   // goes (checked on the test's own thread).
   bool fail_on_unexpected = true;
+  // Likewise a scripted answer that no request took, named by its method, path and place.
+  bool fail_on_unused = true;
   CertificateOptions certificate;  // kTLS only
 };
 

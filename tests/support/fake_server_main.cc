@@ -116,7 +116,8 @@ int ServeAPI(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--api") return ServeAPI(argc, argv);
-  support::ServerOptions options{.fail_on_unexpected = false};
+  // A script's run is checked by the script, not by GoogleTest.
+  support::ServerOptions options{.fail_on_unexpected = false, .fail_on_unused = false};
   std::optional<std::filesystem::path> dir;
   struct RouteArgs {
     std::string method, path, body_file;

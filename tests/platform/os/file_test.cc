@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/descriptor.h"
 #include "support/folder_lock.h"
 #include "support/run.h"
 #include "support/users.h"
@@ -236,20 +237,39 @@ std::string TrimBlanks(std::string s) {
   return s;
 }
 
-// A folder the user may not write holds a file of theirs: writes go into the file where it is.
-// Writers of a long and a short content, some killed at any moment, and readers between them:
-// every read and the file afterwards hold one content whole (trailing blanks aside).
-TEST(WriteFileWhole, InPlaceWritesNeverShowAnEmptyOrPartialFile) {
+// Whose folder holds the file, which decides how WriteFileWhole writes it.
+enum class Folder {
+  kRoots,    // the writers may not add to it: the file is written into where it is
+  kWriters,  // a temporary file is renamed over the file
+};
+
+// Writers of a long and a short content, some killed at any moment, and readers between them,
+// all as the unprivileged owner of the file: every read and the file afterwards hold one content
+// whole. Written in place it may end in blanks and keeps its inode; replaced, it holds exactly one
+// content under a new inode, and beside it at most the temporary files of killed writers.
+void KillWritersWhileReading(Folder folder) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  const bool in_place = folder == Folder::kRoots;
   support::TempDir dir;
-  ::chmod(dir.path().c_str(), 0755);
+  if (in_place) {
+    ::chmod(dir.path().c_str(), 0755);
+  } else {
+    ASSERT_EQ(::chown(dir.path().c_str(), support::kNobody, support::kNobody), 0);
+  }
   const fs::path file = dir.path() / "config.json";
   const std::string long_text = "{\"IAMToken\": \"" + std::string(3000, 'a') + "\"}";
   const std::string short_text = "{\"IAMToken\": \"b\"}";
+  const auto whole = [&](const std::string& text) {
+    const std::string content = in_place ? TrimBlanks(text) : text;
+    return content == long_text || content == short_text;
+  };
   support::WriteFile(file, long_text);
-  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(file.c_str(), support::kNobody, support::kNobody), 0);
   struct stat before;
   ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  // Held open, the first file keeps its inode number from going to a replacement.
+  const Descriptor first(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_GE(first.get(), 0);
 
   const auto writer = [&](int rounds) {
     return [&, rounds] {
@@ -265,8 +285,7 @@ TEST(WriteFileWhole, InPlaceWritesNeverShowAnEmptyOrPartialFile) {
     for (int i = 0; i < 400; ++i) {
       Result<std::string> got = ReadFile(file.string());
       if (!got) return 1;
-      const std::string text = TrimBlanks(*got);
-      if (text != long_text && text != short_text) return 2;
+      if (!whole(*got)) return 2;
     }
     return 0;
   };
@@ -281,13 +300,33 @@ TEST(WriteFileWhole, InPlaceWritesNeverShowAnEmptyOrPartialFile) {
   for (pid_t pid : finishing) EXPECT_EQ(Wait(pid), 0);
   for (pid_t pid : killed) Wait(pid);
 
-  const std::string after = TrimBlanks(support::ReadFile(file));
-  EXPECT_TRUE(after == long_text || after == short_text) << after.substr(0, 80);
+  const std::string after = support::ReadFile(file);
+  EXPECT_TRUE(whole(after)) << after.substr(0, 80);
   struct stat st;
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_ino, before.st_ino) << "written in place, not replaced";
-  EXPECT_EQ(st.st_uid, 65534u);
-  EXPECT_EQ(Entries(dir.path()), 1);
+  if (in_place) {
+    EXPECT_EQ(st.st_ino, before.st_ino) << "written in place, not replaced";
+  } else {
+    EXPECT_NE(st.st_ino, before.st_ino) << "replaced, not written in place";
+  }
+  EXPECT_EQ(st.st_uid, support::kNobody);
+  EXPECT_EQ(st.st_mode & 07777, before.st_mode & 07777);
+  // A writer killed mid-write may leave its temporary file, and nothing else.
+  const std::string prefix = ".config.json.tmp-";
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename();
+    const bool temporary =
+        !in_place && name.starts_with(prefix) && name.size() == prefix.size() + 6;
+    EXPECT_TRUE(name == "config.json" || temporary) << "left beside the file: " << name;
+  }
+}
+
+TEST(WriteFileWhole, InPlaceWritesNeverShowAnEmptyOrPartialFile) {
+  KillWritersWhileReading(Folder::kRoots);
+}
+
+TEST(WriteFileWhole, ReplacingWritesNeverShowAnEmptyOrPartialFile) {
+  KillWritersWhileReading(Folder::kWriters);
 }
 
 // Replacing through a temporary file needs only the folder's permission; a file its owner made
