@@ -26,3 +26,7 @@ velmora_catalogues(velmora_sdk sdk/resources/resources.h sdk::resources "i18n/re
                    src/sdk/i18n/resources)
 velmora_catalogues(velmora_plugin plugin/resources/resources.h plugin::resources
                    "plugin/i18n/resources/" src/plugin/i18n/resources)
+
+# scripts/add-text: adds one text to the catalogues of a folder, in their layout.
+add_executable(velmora-add-text ${CMAKE_SOURCE_DIR}/cmake/add_text.cc)
+target_link_libraries(velmora-add-text PRIVATE velmora_platform)

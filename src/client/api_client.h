@@ -33,9 +33,6 @@ class APIClient {
   URLGetter BaseURL;
   // Runs on each request before it is sent; its error stops the call.
   BeforeHandler Before;
-  // The budget of the list whose pages the calls ask for now, handed to each of their requests;
-  // none: each answer is bounded alone. The token refresh after a 401 never counts against it.
-  platform::http::BodyBudget* Budget = nullptr;
 
   // Sends one operation and reads its answer: the path filled, the query and body added, the
   // request sent (again once after a refreshed token) and the answer read as declared.
@@ -45,7 +42,7 @@ class APIClient {
     if (!url) return url.error();
     sdk::common::rest::Request request(std::string(MethodName(op.method)), std::move(*url));
     PopulateRequest(request, params);
-    request.Budget(Budget);
+    request.Budget(budget_);
     platform::Result<platform::http::Response> response = SendRequest(request);
     if (!response) return response.error();
     return Read(op, *response);
@@ -63,7 +60,14 @@ class APIClient {
   platform::Result<platform::http::Response> Do(const sdk::common::rest::Request& request);
 
  private:
+  // Only a client's list sets the budget (ClientBase::CountPagesAgainst).
+  template <const auto& kOperations>
+  friend class ClientBase;
+
   sdk::plugin::PluginContext& context_;
+  // The budget of the list whose pages the calls ask for now, handed to each of their requests;
+  // none: each answer is bounded alone. The token refresh after a 401 never counts against it.
+  platform::http::BodyBudget* budget_ = nullptr;
 };
 
 // "/" for ""; otherwise a leading "/", runs of "/" as one, "." dropped, each ".." removing the

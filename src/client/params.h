@@ -113,8 +113,8 @@ template <>
 struct platform::json::RecordTraits<client::InstanceListParams> {
   using R = client::InstanceListParams;
   static constexpr auto kFields = std::tuple{
-      Field("{instance_id}", &R::InstanceID),
       Field("resource_group.id", &R::ResourceGroupID),
+      Field("{instance_id}", &R::InstanceID),
   };
 };
 

@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "client/api_client.h"
+#include "client/client_base.h"
 #include "client/params.h"
 #include "models/key.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
@@ -43,6 +45,14 @@ inline constexpr client::Operation<client::BodyIDParams<models::Key>, client::De
     kPatchKey{.name = "PatchKeysID", .method = Method::kPatch, .path = "/keys/{id}"};
 inline constexpr client::Operation<client::BodyParams<models::Key>, client::Decoded<models::Key>>
     kPostKey{.name = "PostKeys", .method = Method::kPost, .path = "/keys", .success = 201};
+
+// A client of one operation, whose list of pages the budget test counts.
+inline constexpr std::tuple kKeyOperations{&kGetKey};
+class KeyClient : public client::ClientBase<kKeyOperations> {
+ public:
+  using ClientBase::ClientBase;
+  platform::Result<client::Decoded<models::Key>> GetKey() { return Call<kGetKey>({.ID = "k1"}); }
+};
 
 class Wire : public ::testing::Test {
  protected:
@@ -97,8 +107,7 @@ TEST_F(Wire, ASilentServerMeetsTheTimeLimit) {
   const auto got = GetKey(*context, late);
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error().kind, ErrorKind::kTimeout) << got.error().message;
-  EXPECT_TRUE(got.error().message.starts_with("Get " + late.URL() + kPath))
-      << got.error().message;
+  EXPECT_TRUE(got.error().message.starts_with("Get " + late.URL() + kPath)) << got.error().message;
 }
 
 TEST_F(Wire, EveryRequestCarriesTheTokenAndJSONHeaders) {
@@ -196,16 +205,16 @@ TEST_F(WireRefresh, ARefreshBetweenPagesSpendsNothingOfTheListsBudget) {
       .Reply(200, R"({"access_token":"NEW",)" + std::string(700, ' ') +
                       R"("refresh_token":"R2","token_type":"Bearer"})");
   platform::http::BodyBudget budget(1000);
-  client::APIClient list(*real, nullptr, Base(api));
-  list.Budget = &budget;
-  ASSERT_TRUE(list.Call(kGetKey, {.ID = "k1"}));
-  const auto second = list.Call(kGetKey, {.ID = "k1"});
+  KeyClient list(*real, nullptr, Base(api));
+  list.CountPagesAgainst(&budget);
+  ASSERT_TRUE(list.GetKey());
+  const auto second = list.GetKey();
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_EQ(second->Payload.ID, "k1");
   EXPECT_EQ(iam.Requests().size(), 1u);
   EXPECT_EQ(budget.left(), 1000 - 2 * page.size());
   // The resent page counted: a third one passes the list's limit.
-  const auto third = list.Call(kGetKey, {.ID = "k1"});
+  const auto third = list.GetKey();
   ASSERT_FALSE(third);
   EXPECT_EQ(third.error().message,
             "Get " + api.URL() + kPath + kQuery +

@@ -1,13 +1,19 @@
-// The records the API clients declare themselves: keys in ascending order, the list envelopes
-// as realistic answers read and written back byte for byte, and the readings that are easy
-// to get wrong.
+// The records the API clients declare themselves: keys in ascending order in every record their
+// operations reach, the list envelopes as realistic answers read and written back byte for byte,
+// and the readings that are easy to get wrong.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "client/compute/client.h"
 #include "client/geography/geography.h"
+#include "client/params.h"
+#include "client/record_walk.h"
 #include "models/models.h"
 #include "support/record_checks.h"
 
@@ -16,43 +22,39 @@ namespace {
 namespace compute = client::compute;
 namespace geography = client::geography;
 
-template <class R>
-void CheckKeyOrder(std::string_view name) {
-  SCOPED_TRACE(std::string(name));
-  support::ExpectKeysAscend<R>();
+// A toy client whose one answer nests a record, out of order, in a list of optional entries.
+struct Leaf {
+  std::string B, A;
+};
+struct Branch {
+  std::optional<std::vector<std::optional<Leaf>>> Leaves;
+};
+
+}  // namespace
+
+template <>
+struct platform::json::RecordTraits<Leaf> {
+  static constexpr auto kFields = std::tuple{Field("b", &Leaf::B), Field("a", &Leaf::A)};
+};
+template <>
+struct platform::json::RecordTraits<Branch> {
+  static constexpr auto kFields = std::tuple{Field("leaves", &Branch::Leaves)};
+};
+
+namespace {
+
+inline constexpr client::Operation<client::IDParams, client::Decoded<Branch>> kGetBranch{
+    .name = "GetBranch", .path = "/branches/{id}"};
+
+TEST(ClientRecords, TheWalkFindsADisorderBelowAnAnswer) {
+  EXPECT_NONFATAL_FAILURE(record_walk::KeyOrder().Walk(std::tuple{&kGetBranch}),
+                          "GetBranch answer.leaves");
 }
 
 TEST(ClientRecords, KeysAreDeclaredInAscendingOrder) {
-  CheckKeyOrder<compute::GetImagesOKBody>("GetImagesOKBody");
-  CheckKeyOrder<compute::GetInstancesOKBody>("GetInstancesOKBody");
-  CheckKeyOrder<compute::PatchInstancesIDBody>("PatchInstancesIDBody");
-  CheckKeyOrder<compute::GetInstancesParams>("GetInstancesParams");
-  CheckKeyOrder<compute::GetImagesParams>("GetImagesParams");
-  CheckKeyOrder<compute::GetKeysParams>("GetKeysParams");
-  CheckKeyOrder<compute::GetInstancesInstanceIDActionsOKBody>(
-      "GetInstancesInstanceIDActionsOKBody");
-  CheckKeyOrder<compute::GetInstanceProfilesOKBody>("GetInstanceProfilesOKBody");
-  CheckKeyOrder<compute::KeysItems0>("KeysItems0");
-  CheckKeyOrder<compute::PostInstancesParamsBodyPrimaryNetworkInterfaceFloatingIpsItems0>(
-      "PostInstancesParamsBodyPrimaryNetworkInterfaceFloatingIpsItems0");
-  CheckKeyOrder<compute::PostInstancesParamsBodyPrimaryNetworkInterface>(
-      "PostInstancesParamsBodyPrimaryNetworkInterface");
-  CheckKeyOrder<compute::NetworkInterfacesItems0>("NetworkInterfacesItems0");
-  CheckKeyOrder<compute::PostInstancesParamsBodyBootVolumeAttachmentVolume>(
-      "PostInstancesParamsBodyBootVolumeAttachmentVolume");
-  CheckKeyOrder<compute::PostInstancesParamsBodyBootVolumeAttachment>(
-      "PostInstancesParamsBodyBootVolumeAttachment");
-  CheckKeyOrder<compute::VolumeAttachmentsItems0Volume>("VolumeAttachmentsItems0Volume");
-  CheckKeyOrder<compute::PostInstancesBody>("PostInstancesBody");
-  CheckKeyOrder<compute::PatchInstancesInstanceIDNetworkInterfacesIDBody>(
-      "PatchInstancesInstanceIDNetworkInterfacesIDBody");
-  CheckKeyOrder<compute::PostInstancesInstanceIDNetworkInterfacesBody>(
-      "PostInstancesInstanceIDNetworkInterfacesBody");
-  CheckKeyOrder<compute::PostInstancesInstanceIDVolumeAttachmentsBody>(
-      "PostInstancesInstanceIDVolumeAttachmentsBody");
-  CheckKeyOrder<compute::GetKeysOKBody>("GetKeysOKBody");
-  CheckKeyOrder<compute::PostKeysBody>("PostKeysBody");
-  CheckKeyOrder<client::CrnIDNameRef<"id", "name">>("CrnIDNameRef");
+  record_walk::KeyOrder walk;
+  walk.Walk(compute::kOperations);
+  walk.Walk(geography::kOperations);
 }
 
 using support::RoundTrip;

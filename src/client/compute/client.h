@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "client/api_client.h"
@@ -25,7 +26,46 @@ namespace client::compute {
 template <class T>
 using Result = platform::Result<T>;
 
-class Client : public ClientBase {
+// Every compute operation, in name order: what Client may send, and what the record tests walk.
+inline constexpr std::tuple kOperations{
+    &kDeleteImagesID,
+    &kDeleteInstancesID,
+    &kDeleteInstancesInstanceIDActionsID,
+    &kDeleteInstancesInstanceIDNetworkInterfacesID,
+    &kDeleteInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress,
+    &kDeleteInstancesInstanceIDVolumeAttachmentsID,
+    &kDeleteKeysID,
+    &kGetImages,
+    &kGetImagesID,
+    &kGetInstanceProfiles,
+    &kGetInstanceProfilesName,
+    &kGetInstances,
+    &kGetInstancesID,
+    &kGetInstancesInstanceIDActions,
+    &kGetInstancesInstanceIDActionsID,
+    &kGetInstancesInstanceIDInitialization,
+    &kGetInstancesInstanceIDNetworkInterfaces,
+    &kGetInstancesInstanceIDNetworkInterfacesID,
+    &kGetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIps,
+    &kGetInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress,
+    &kGetInstancesInstanceIDVolumeAttachments,
+    &kGetInstancesInstanceIDVolumeAttachmentsID,
+    &kGetKeys,
+    &kGetKeysID,
+    &kPatchImagesID,
+    &kPatchInstancesID,
+    &kPatchInstancesInstanceIDNetworkInterfacesID,
+    &kPatchInstancesInstanceIDVolumeAttachmentsID,
+    &kPatchKeysID,
+    &kPostImages,
+    &kPostInstances,
+    &kPostInstancesInstanceIDActions,
+    &kPostInstancesInstanceIDNetworkInterfaces,
+    &kPostInstancesInstanceIDVolumeAttachments,
+    &kPostKeys,
+    &kPutInstancesInstanceIDNetworkInterfacesNetworkInterfaceIDFloatingIpsAddress};
+
+class Client : public ClientBase<kOperations> {
  public:
   using ClientBase::ClientBase;
 

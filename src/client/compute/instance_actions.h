@@ -95,9 +95,9 @@ template <>
 struct platform::json::RecordTraits<client::compute::GetInstancesInstanceIDActionsParams> {
   using R = client::compute::GetInstancesInstanceIDActionsParams;
   static constexpr auto kFields = std::tuple{
-      Field("{instance_id}", &R::InstanceID),
       Field("limit", &R::Limit),
       Field("start", &R::Start),
+      Field("{instance_id}", &R::InstanceID),
   };
 };
 

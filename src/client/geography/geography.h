@@ -115,23 +115,26 @@ inline constexpr Operation<GetRegionsRegionNameZonesZoneNameParams,
 template <class T>
 using Result = platform::Result<T>;
 
-class Client : public ClientBase {
+// Every geography operation, in name order: what Client may send, and what the record tests
+// walk.
+inline constexpr std::tuple kOperations{&kGetRegions, &kGetRegionsName, &kGetRegionsRegionNameZones,
+                                        &kGetRegionsRegionNameZonesZoneName};
+
+class Client : public ClientBase<kOperations> {
  public:
   using ClientBase::ClientBase;
 
-  Result<GetRegionsOK> GetRegions(const GetRegionsParams& p) {
-    return client_.Call(kGetRegions, p);
-  }
+  Result<GetRegionsOK> GetRegions(const GetRegionsParams& p) { return Call<kGetRegions>(p); }
   Result<GetRegionsNameOK> GetRegionsName(const GetRegionsNameParams& p) {
-    return client_.Call(kGetRegionsName, p);
+    return Call<kGetRegionsName>(p);
   }
   Result<GetRegionsRegionNameZonesOK> GetRegionsRegionNameZones(
       const GetRegionsRegionNameZonesParams& p) {
-    return client_.Call(kGetRegionsRegionNameZones, p);
+    return Call<kGetRegionsRegionNameZones>(p);
   }
   Result<GetRegionsRegionNameZonesZoneNameOK> GetRegionsRegionNameZonesZoneName(
       const GetRegionsRegionNameZonesZoneNameParams& p) {
-    return client_.Call(kGetRegionsRegionNameZonesZoneName, p);
+    return Call<kGetRegionsRegionNameZonesZoneName>(p);
   }
 };
 

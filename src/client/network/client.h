@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "client/api_client.h"
@@ -25,7 +26,66 @@ namespace client::network {
 template <class T>
 using Result = platform::Result<T>;
 
-class Client : public ClientBase {
+// Every network operation, in name order: what Client may send, and what the record tests walk.
+inline constexpr std::tuple kOperations{&kDeleteFloatingIpsID,
+                                        &kDeleteNetworkAclsID,
+                                        &kDeleteNetworkAclsNetworkACLIDRulesID,
+                                        &kDeletePublicGatewaysID,
+                                        &kDeleteSecurityGroupsID,
+                                        &kDeleteSecurityGroupsSecurityGroupIDNetworkInterfacesID,
+                                        &kDeleteSecurityGroupsSecurityGroupIDRulesID,
+                                        &kDeleteSubnetsID,
+                                        &kDeleteSubnetsSubnetIDPublicGateway,
+                                        &kDeleteVpcsID,
+                                        &kDeleteVpcsVpcIDAddressPrefixesID,
+                                        &kGetFloatingIps,
+                                        &kGetFloatingIpsID,
+                                        &kGetNetworkAcls,
+                                        &kGetNetworkAclsID,
+                                        &kGetNetworkAclsNetworkACLIDRules,
+                                        &kGetNetworkAclsNetworkACLIDRulesID,
+                                        &kGetPublicGateways,
+                                        &kGetPublicGatewaysID,
+                                        &kGetSecurityGroups,
+                                        &kGetSecurityGroupsID,
+                                        &kGetSecurityGroupsSecurityGroupIDNetworkInterfaces,
+                                        &kGetSecurityGroupsSecurityGroupIDNetworkInterfacesID,
+                                        &kGetSecurityGroupsSecurityGroupIDRules,
+                                        &kGetSecurityGroupsSecurityGroupIDRulesID,
+                                        &kGetSubnets,
+                                        &kGetSubnetsID,
+                                        &kGetSubnetsSubnetIDNetworkACL,
+                                        &kGetSubnetsSubnetIDPublicGateway,
+                                        &kGetVpcs,
+                                        &kGetVpcsID,
+                                        &kGetVpcsVpcIDAddressPrefixes,
+                                        &kGetVpcsVpcIDAddressPrefixesID,
+                                        &kGetVpcsVpcIDDefaultNetworkACL,
+                                        &kGetVpcsVpcIDDefaultSecurityGroup,
+                                        &kPatchFloatingIpsID,
+                                        &kPatchNetworkAclsID,
+                                        &kPatchNetworkAclsNetworkACLIDRulesID,
+                                        &kPatchPublicGatewaysID,
+                                        &kPatchSecurityGroupsID,
+                                        &kPatchSecurityGroupsSecurityGroupIDRulesID,
+                                        &kPatchSubnetsID,
+                                        &kPatchVpcsID,
+                                        &kPatchVpcsVpcIDAddressPrefixesID,
+                                        &kPostFloatingIps,
+                                        &kPostNetworkAcls,
+                                        &kPostNetworkAclsNetworkACLIDRules,
+                                        &kPostPublicGateways,
+                                        &kPostSecurityGroups,
+                                        &kPostSecurityGroupsSecurityGroupIDRules,
+                                        &kPostSubnets,
+                                        &kPostVpcs,
+                                        &kPostVpcsVpcIDAddressPrefixes,
+                                        &kPutSecurityGroupsSecurityGroupIDNetworkInterfacesID,
+                                        &kPutSubnetsSubnetIDNetworkACL,
+                                        &kPutSubnetsSubnetIDPublicGateway,
+                                        &kPutVpcsVpcIDDefaultNetworkACL};
+
+class Client : public ClientBase<kOperations> {
  public:
   using ClientBase::ClientBase;
 

@@ -221,8 +221,8 @@ struct platform::json::RecordTraits<client::network::GetNetworkAclsNetworkACLIDR
   static constexpr auto kFields = std::tuple{
       Field("direction", &R::Direction),
       Field("limit", &R::Limit),
-      Field("{network_acl_id}", &R::NetworkACLID),
       Field("start", &R::Start),
+      Field("{network_acl_id}", &R::NetworkACLID),
   };
 };
 

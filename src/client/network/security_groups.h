@@ -234,8 +234,8 @@ template <>
 struct platform::json::RecordTraits<client::network::PatchSecurityGroupsIDParams> {
   using R = client::network::PatchSecurityGroupsIDParams;
   static constexpr auto kFields = std::tuple{
-      Field("{id}", &R::ID),
       Field("body", &R::RequestBody),
+      Field("{id}", &R::ID),
   };
 };
 

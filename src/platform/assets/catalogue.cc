@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/writer.h"
+
 namespace platform::assets {
 
 namespace {
@@ -39,6 +41,21 @@ Result<std::vector<Message>> ParseCatalogue(std::string_view json) {
     messages.push_back({std::move(id).value(), std::move(translation).value()});
   }
   return messages;
+}
+
+std::string FormatCatalogue(const std::vector<Message>& messages) {
+  json::Writer out(2);
+  out.BeginArray();
+  for (const Message& m : messages) {
+    out.BeginObject();
+    out.Key("id");
+    out.String(m.id);
+    out.Key("translation");
+    out.String(m.translation);
+    out.EndObject();
+  }
+  out.EndArray();
+  return std::move(out).Take();
 }
 
 }  // namespace platform::assets

@@ -20,4 +20,8 @@ struct Message {
 // is no JSON, or when it is no array of objects with text members "id" and "translation".
 Result<std::vector<Message>> ParseCatalogue(std::string_view json);
 
+// `messages` in the layout of the catalogue files: the JSON writer's, indented by two blanks, each
+// entry's "id" before its "translation", and no line break after the closing bracket.
+std::string FormatCatalogue(const std::vector<Message>& messages);
+
 }  // namespace platform::assets

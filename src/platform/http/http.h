@@ -91,9 +91,8 @@ class Transport {
 // The real transport: one new connection per round trip, HTTP/1.1 only, no compression, a 30 s
 // limit on opening the connection and `options.handshake_timeout` on the TLS handshake after it,
 // redirects not followed, proxies from the usual variables (never for loopback), and
-// certificates checked unless `options.insecure`: against SSL_CERT_FILE and SSL_CERT_DIR when
-// either is set, else against the system's hashed folder /etc/ssl/certs when it holds hash links,
-// else against the first of the usual bundle files that exists.
+// certificates checked unless `options.insecure`, against the authorities TrustStore chooses
+// (trust_store.h).
 std::unique_ptr<Transport> NewTransport(Options options);
 
 }  // namespace platform::http

@@ -1,6 +1,4 @@
-// The choice of the authorities that the real transport checks certificates against: the
-// variables SSL_CERT_FILE and SSL_CERT_DIR when either is set, else the system's hashed folder
-// when it holds hash links, else the first of the usual bundle files that exists.
+// The choice of the authorities that the real transport checks certificates against.
 #pragma once
 
 #include <string>
@@ -13,7 +11,11 @@ struct Trust {
   std::string folder;
 };
 
-// The variables are read on every call; what the system holds, at the first one only.
+// The authorities to check against, the first that applies: SSL_CERT_FILE and SSL_CERT_DIR when
+// either is set (with the folder /etc/ssl/certs when only the file is named); the system's hashed
+// folder /etc/ssl/certs when it holds hash links; the first of the usual bundle files that
+// exists, in the order trust_store.cc lists them; else /etc/ssl/certs all the same. The variables
+// are read on every call; what the system holds, at the first one only.
 Trust TrustStore();
 
 }  // namespace platform::http

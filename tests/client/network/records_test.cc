@@ -1,13 +1,14 @@
-// The records the network client declares itself: keys in ascending order, the list envelopes
-// read and written back, and the names their rules give failures.
+// The records the network client declares itself: keys in ascending order in every record its
+// operations reach, the list envelopes read and written back, and the names their rules give
+// failures.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "client/network/client.h"
+#include "client/record_walk.h"
 #include "models/models.h"
 #include "support/record_checks.h"
 
@@ -15,29 +16,8 @@ namespace {
 
 namespace net = client::network;
 
-template <class... R>
-void CheckKeyOrder() {
-  (
-      [] {
-        SCOPED_TRACE(typeid(R).name());
-        support::ExpectKeysAscend<R>();
-      }(),
-      ...);
-}
-
 TEST(NetworkRecords, KeysAreDeclaredInAscendingOrder) {
-  CheckKeyOrder<net::GetVpcsOKBody, net::PostVpcsBody, net::PostVpcsVpcIDAddressPrefixesBody,
-                net::PatchVpcsVpcIDAddressPrefixesIDBody, net::GetSubnetsOKBody,
-                net::PostSubnetsBody, net::PatchSubnetsIDBody, net::GetSubnetsParams,
-                net::PatchSubnetsIDParamsBodyNetworkACL, net::GetFloatingIpsOKBody,
-                net::PostFloatingIpsBody, net::PatchFloatingIpsIDBody, net::GetFloatingIpsParams,
-                net::GetNetworkAclsOKBody, net::GetNetworkAclsNetworkACLIDRulesOKBody,
-                net::RulesItems0, net::PostNetworkAclsBody, net::NetworkACLRuleBody,
-                net::GetPublicGatewaysOKBody, net::PostPublicGatewaysParamsBodyFloatingIP,
-                net::PostPublicGatewaysBody, net::GetPublicGatewaysParams,
-                net::GetSecurityGroupsOKBody, net::PostSecurityGroupsBody,
-                net::SecurityGroupRuleBodyRemote, net::PostSecurityGroupsSecurityGroupIDRulesBody,
-                net::PatchSecurityGroupsSecurityGroupIDRulesIDBody, net::GetSecurityGroupsParams>();
+  record_walk::KeyOrder().Walk(net::kOperations);
 }
 
 using support::RoundTrip;

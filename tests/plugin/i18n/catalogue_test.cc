@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -235,6 +236,7 @@ std::vector<Use> DataIds() {
 struct Catalogue {
   std::string locale;
   std::vector<Message> messages;
+  std::string text;  // the file's bytes
 };
 
 struct CatalogueSet {
@@ -261,7 +263,8 @@ CatalogueSet Load(std::string name, const fs::path& dir, std::string asset_dir,
       ADD_FAILURE() << file << " is missing";
       continue;
     }
-    auto messages = platform::assets::ParseCatalogue(support::ReadFile(file));
+    c.text = support::ReadFile(file);
+    auto messages = platform::assets::ParseCatalogue(c.text);
     if (messages) {
       c.messages = std::move(messages).value();
     } else {
@@ -271,12 +274,20 @@ CatalogueSet Load(std::string name, const fs::path& dir, std::string asset_dir,
   return set;
 }
 
-const std::vector<CatalogueSet>& Sets() {
-  static const std::vector<CatalogueSet> sets = {
-      Load("plug-in", kSourceDir / "plugin/i18n/resources", "plugin/i18n/resources/",
+using CatalogueSets = std::vector<CatalogueSet>;
+
+// The plug-in's and the SDK's catalogues, read from the folders below `root` that the sources
+// keep them in.
+CatalogueSets LoadSets(const fs::path& root) {
+  return {
+      Load("plug-in", root / "plugin/i18n/resources", "plugin/i18n/resources/",
            plugin::resources::Table()),
-      Load("SDK", kSourceDir / "sdk/i18n/resources", "i18n/resources/", sdk::resources::Table()),
+      Load("SDK", root / "sdk/i18n/resources", "i18n/resources/", sdk::resources::Table()),
   };
+}
+
+const CatalogueSets& Sets() {
+  static const CatalogueSets sets = LoadSets(kSourceDir);
   return sets;
 }
 
@@ -325,6 +336,207 @@ std::pair<std::string, std::string> Edges(const std::string& text) {
 // ends in "：" keeps the id's edge.
 std::string WithColonBlank(const std::string& id, const std::string& translation) {
   return id.ends_with(' ') && translation.ends_with("：") ? translation + " " : translation;
+}
+
+// ---- What every catalogue set is held to ----
+
+void HoldTheSameIdsInByteOrderAndEnglishAsItself(const CatalogueSets& sets) {
+  for (const CatalogueSet& set : sets) {
+    const Catalogue& english = set.Of("en_US");
+    std::vector<std::string> want;
+    for (const Message& m : english.messages) {
+      EXPECT_EQ(m.translation, m.id) << set.name << " en_US";
+      want.push_back(m.id);
+    }
+    for (const Catalogue& c : set.catalogues) {
+      SCOPED_TRACE(set.name + " " + c.locale);
+      std::vector<std::string> ids;
+      for (const Message& m : c.messages) ids.push_back(m.id);
+      EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end())
+          << "ids are not unique and in byte order";
+      std::vector<std::string> missing, extra;
+      std::set_difference(want.begin(), want.end(), ids.begin(), ids.end(),
+                          std::back_inserter(missing));
+      std::set_difference(ids.begin(), ids.end(), want.begin(), want.end(),
+                          std::back_inserter(extra));
+      EXPECT_TRUE(missing.empty()) << "lacks " << testing::PrintToString(missing);
+      EXPECT_TRUE(extra.empty()) << "has more than en_US: " << testing::PrintToString(extra);
+    }
+  }
+}
+
+void TranslationsKeepPlaceholdersVerbsAndEdges(const CatalogueSets& sets) {
+  for (const CatalogueSet& set : sets) {
+    for (const Catalogue& c : set.catalogues) {
+      for (const Message& m : c.messages) {
+        SCOPED_TRACE(set.name + " " + c.locale + ": " + testing::PrintToString(m.id));
+        EXPECT_FALSE(m.translation.empty());
+        EXPECT_EQ(Placeholders(m.translation), Placeholders(m.id));
+        EXPECT_EQ(Verbs(m.translation), Verbs(m.id));
+        EXPECT_EQ(Edges(WithColonBlank(m.id, m.translation)), Edges(m.id));
+      }
+    }
+  }
+}
+
+// Japanese and Chinese texts set Latin words, numbers and placeholders off from the text around
+// them with a blank ("フローティング IP を", "浮动 IP 已删除").
+void JapaneseAndChineseSetLatinTextOffWithABlank(const CatalogueSets& sets) {
+  enum Kind { kOther, kLatin, kCJK };
+  const auto kind = [](std::int32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return kLatin;
+    // Kana and the unified ideographs; the CJK punctuation needs no blank.
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF)) return kCJK;
+    return kOther;
+  };
+  const std::regex placeholder(R"(\{\{\.\w+\}\})");
+  for (const CatalogueSet& set : sets) {
+    for (std::string_view locale : {"ja_JP", "zh_Hans", "zh_Hant"}) {
+      for (const Message& m : set.Of(locale).messages) {
+        const std::string text = std::regex_replace(m.translation, placeholder, "X");
+        Kind before = kOther;
+        for (std::size_t at = 0; at < text.size();) {
+          const platform::unicode::Decoded d = platform::unicode::DecodeAt(text, at);
+          const Kind here = kind(d.code_point);
+          EXPECT_FALSE(here != kOther && before != kOther && here != before)
+              << set.name << " " << locale << ": " << m.translation;
+          before = here;
+          at += d.length;
+        }
+      }
+    }
+  }
+}
+
+// A locale calls one thing by one name: every text of either set whose id holds the English word
+// holds the locale's term for it.
+void EachLocaleKeepsItsTerms(const CatalogueSets& sets) {
+  struct Term {
+    const char* locale;
+    const char* english;  // the start of a word in the id, in any letter case
+    const char* term;     // what the translation holds
+  };
+  const Term terms[] = {
+      {"de_DE", "floating ?ips?", "Floating-IP"},
+      {"es_ES", "floating ?ips?", "IP flotante"},
+      {"es_ES", "primary", "principal"},
+      {"fr_FR", "floating ?ips?", "IP flottante"},
+      {"it_IT", "floating ?ips?", "IP mobil"},
+      {"pt_BR", "floating ?ips?", "IPs? flutuante"},
+      {"ja_JP", "floating ?ips?", "フローティング IP"},
+      {"ko_KR", "floating ?ips?", "부동 IP"},
+      {"ko_KR", "creat", "생성"},
+      {"ko_KR", "profile", "프로필"},
+      {"zh_Hans", "zone", "可用区"},
+      {"zh_Hans", "reserve", "预留"},
+      {"zh_Hant", "zone", "可用區域"},
+      {"zh_Hant", "profile", "規格"},
+      {"zh_Hant", "reserve", "預留"},
+      // A NIC is a network interface in every text, as "New name of NIC" says.
+      {"de_DE", "nic", "Netzwerkschnittstelle"},
+      {"es_ES", "nic", "interfaz de red"},
+      {"fr_FR", "nic", "interface réseau"},
+      {"it_IT", "nic", "interfaccia di rete"},
+      {"pt_BR", "nic", "interface de rede"},
+      {"ja_JP", "nic", "ネットワーク・インターフェース"},
+      {"ko_KR", "nic", "네트워크 인터페이스"},
+      {"zh_Hans", "nic", "网络接口"},
+      {"zh_Hant", "nic", "網路介面"},
+      // The choice prompt and its error name the same thing.
+      {"ja_JP", "enter a number", "番号"},
+      {"ko_KR", "enter a number", "번호"},
+  };
+  for (const Term& t : terms) {
+    SCOPED_TRACE(std::string(t.locale) + " " + t.english);
+    const std::regex english(std::string(R"(\b)") + t.english, std::regex::icase);
+    const std::regex term(t.term);
+    int held = 0;
+    for (const CatalogueSet& set : sets) {
+      for (const Message& m : set.Of(t.locale).messages) {
+        if (!std::regex_search(m.id, english)) continue;
+        ++held;
+        EXPECT_TRUE(std::regex_search(m.translation, term))
+            << set.name << ": " << m.id << " -> " << m.translation;
+      }
+    }
+    EXPECT_GT(held, 0);
+  }
+}
+
+// A German progress line is one main clause: the subject, the finite verb second, and the
+// participle last ("Instanzen werden unter dem Konto A als Benutzer U aufgelistet..."), never
+// "Instanzen unter dem Konto A als Benutzer U werden aufgelistet...".
+void GermanProgressLinesPutTheVerbSecond(const CatalogueSets& sets) {
+  const std::regex progress(R"(as user \{\{\.Username\}\}\.\.\.$)");
+  const std::regex verb_second(R"( (wird|werden) (.* )?unter dem Konto \{\{\.AccountName\}\} )"
+                               R"(als Benutzer \{\{\.Username\}\} [^ ]+\.\.\.$)");
+  int held = 0;
+  for (const Message& m : sets[0].Of("de_DE").messages) {
+    if (!std::regex_search(m.id, progress)) continue;
+    ++held;
+    EXPECT_TRUE(std::regex_search(m.translation, verb_second)) << m.id << " -> " << m.translation;
+  }
+  EXPECT_GT(held, 0);
+}
+
+void ShowFailedAlikeForThePlugInAndTheSdk(const CatalogueSets& sets) {
+  for (std::string_view locale : plugin::i18n::kSupportedLocales) {
+    SCOPED_TRACE(locale);
+    std::vector<std::string> texts;
+    for (const CatalogueSet& set : sets) {
+      for (const Message& m : set.Of(locale).messages) {
+        if (m.id == "FAILED") texts.push_back(m.translation);
+      }
+    }
+    ASSERT_EQ(texts.size(), sets.size()) << "FAILED is not in every set";
+    EXPECT_EQ(texts.front(), texts.back());
+  }
+}
+
+void HoldEveryIdTheCodeTranslates(const CatalogueSets& sets) {
+  CodeIds code = ScanSources();
+  const std::vector<Use> data = DataIds();
+  code.plugin.insert(code.plugin.end(), data.begin(), data.end());
+  ASSERT_FALSE(code.plugin.empty());
+  ASSERT_FALSE(code.sdk.empty());
+  const std::pair<const std::vector<Use>*, const CatalogueSet*> pairs[] = {{&code.plugin, &sets[0]},
+                                                                           {&code.sdk, &sets[1]}};
+  for (const auto& [uses, set] : pairs) {
+    for (const Catalogue& c : set->catalogues) {
+      std::set<std::string> held;
+      for (const Message& m : c.messages) held.insert(m.id);
+      for (const Use& use : *uses) {
+        if (kNotInAnyCatalogue.count(use.id) == 0 && held.count(use.id) == 0) {
+          ADD_FAILURE() << use.where << ": " << testing::PrintToString(use.id) << " is not in the "
+                        << set->name << " catalogue " << c.locale;
+        }
+      }
+    }
+  }
+}
+
+// Each file as FormatCatalogue writes its entries, with or without one line break after it:
+// the layout that scripts/add-text keeps.
+void AreInTheirWritersLayout(const CatalogueSets& sets) {
+  for (const CatalogueSet& set : sets) {
+    for (const Catalogue& c : set.catalogues) {
+      const std::string formatted = platform::assets::FormatCatalogue(c.messages);
+      EXPECT_TRUE(c.text == formatted || c.text == formatted + "\n")
+          << set.name << " " << c.locale << " is not in the layout FormatCatalogue writes";
+    }
+  }
+}
+
+// Every check above.
+void ExpectAccepted(const CatalogueSets& sets) {
+  HoldTheSameIdsInByteOrderAndEnglishAsItself(sets);
+  TranslationsKeepPlaceholdersVerbsAndEdges(sets);
+  JapaneseAndChineseSetLatinTextOffWithABlank(sets);
+  EachLocaleKeepsItsTerms(sets);
+  GermanProgressLinesPutTheVerbSecond(sets);
+  ShowFailedAlikeForThePlugInAndTheSdk(sets);
+  HoldEveryIdTheCodeTranslates(sets);
+  AreInTheirWritersLayout(sets);
 }
 
 // ---- Tests ----
@@ -383,178 +595,188 @@ TEST(Catalogues, AreEmbeddedAsTheirSourcesSayOnePerLocale) {
 }
 
 TEST(Catalogues, HoldTheSameIdsInByteOrderAndEnglishAsItself) {
-  for (const CatalogueSet& set : Sets()) {
-    const Catalogue& english = set.Of("en_US");
-    std::vector<std::string> want;
-    for (const Message& m : english.messages) {
-      EXPECT_EQ(m.translation, m.id) << set.name << " en_US";
-      want.push_back(m.id);
-    }
-    for (const Catalogue& c : set.catalogues) {
-      SCOPED_TRACE(set.name + " " + c.locale);
-      std::vector<std::string> ids;
-      for (const Message& m : c.messages) ids.push_back(m.id);
-      EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end())
-          << "ids are not unique and in byte order";
-      std::vector<std::string> missing, extra;
-      std::set_difference(want.begin(), want.end(), ids.begin(), ids.end(),
-                          std::back_inserter(missing));
-      std::set_difference(ids.begin(), ids.end(), want.begin(), want.end(),
-                          std::back_inserter(extra));
-      EXPECT_TRUE(missing.empty()) << "lacks " << testing::PrintToString(missing);
-      EXPECT_TRUE(extra.empty()) << "has more than en_US: " << testing::PrintToString(extra);
-    }
-  }
+  HoldTheSameIdsInByteOrderAndEnglishAsItself(Sets());
 }
 
 TEST(Catalogues, TranslationsKeepPlaceholdersVerbsAndEdges) {
-  for (const CatalogueSet& set : Sets()) {
-    for (const Catalogue& c : set.catalogues) {
-      for (const Message& m : c.messages) {
-        SCOPED_TRACE(set.name + " " + c.locale + ": " + testing::PrintToString(m.id));
-        EXPECT_FALSE(m.translation.empty());
-        EXPECT_EQ(Placeholders(m.translation), Placeholders(m.id));
-        EXPECT_EQ(Verbs(m.translation), Verbs(m.id));
-        EXPECT_EQ(Edges(WithColonBlank(m.id, m.translation)), Edges(m.id));
-      }
-    }
-  }
+  TranslationsKeepPlaceholdersVerbsAndEdges(Sets());
 }
 
-// Japanese and Chinese texts set Latin words, numbers and placeholders off from the text around
-// them with a blank ("フローティング IP を", "浮动 IP 已删除").
 TEST(Catalogues, JapaneseAndChineseSetLatinTextOffWithABlank) {
-  enum Kind { kOther, kLatin, kCJK };
-  const auto kind = [](std::int32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return kLatin;
-    // Kana and the unified ideographs; the CJK punctuation needs no blank.
-    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF)) return kCJK;
-    return kOther;
-  };
-  const std::regex placeholder(R"(\{\{\.\w+\}\})");
-  for (const CatalogueSet& set : Sets()) {
-    for (std::string_view locale : {"ja_JP", "zh_Hans", "zh_Hant"}) {
-      for (const Message& m : set.Of(locale).messages) {
-        const std::string text = std::regex_replace(m.translation, placeholder, "X");
-        Kind before = kOther;
-        for (std::size_t at = 0; at < text.size();) {
-          const platform::unicode::Decoded d = platform::unicode::DecodeAt(text, at);
-          const Kind here = kind(d.code_point);
-          EXPECT_FALSE(here != kOther && before != kOther && here != before)
-              << set.name << " " << locale << ": " << m.translation;
-          before = here;
-          at += d.length;
-        }
-      }
-    }
-  }
+  JapaneseAndChineseSetLatinTextOffWithABlank(Sets());
 }
 
-// A locale calls one thing by one name: every text of either set whose id holds the English word
-// holds the locale's term for it.
-TEST(Catalogues, EachLocaleKeepsItsTerms) {
-  struct Term {
-    const char* locale;
-    const char* english;  // the start of a word in the id, in any letter case
-    const char* term;     // what the translation holds
-  };
-  const Term terms[] = {
-      {"de_DE", "floating ?ips?", "Floating-IP"},
-      {"es_ES", "floating ?ips?", "IP flotante"},
-      {"es_ES", "primary", "principal"},
-      {"fr_FR", "floating ?ips?", "IP flottante"},
-      {"it_IT", "floating ?ips?", "IP mobil"},
-      {"pt_BR", "floating ?ips?", "IPs? flutuante"},
-      {"ja_JP", "floating ?ips?", "フローティング IP"},
-      {"ko_KR", "floating ?ips?", "부동 IP"},
-      {"ko_KR", "creat", "생성"},
-      {"ko_KR", "profile", "프로필"},
-      {"zh_Hans", "zone", "可用区"},
-      {"zh_Hans", "reserve", "预留"},
-      {"zh_Hant", "zone", "可用區域"},
-      {"zh_Hant", "profile", "規格"},
-      {"zh_Hant", "reserve", "預留"},
-      // A NIC is a network interface in every text, as "New name of NIC" says.
-      {"de_DE", "nic", "Netzwerkschnittstelle"},
-      {"es_ES", "nic", "interfaz de red"},
-      {"fr_FR", "nic", "interface réseau"},
-      {"it_IT", "nic", "interfaccia di rete"},
-      {"pt_BR", "nic", "interface de rede"},
-      {"ja_JP", "nic", "ネットワーク・インターフェース"},
-      {"ko_KR", "nic", "네트워크 인터페이스"},
-      {"zh_Hans", "nic", "网络接口"},
-      {"zh_Hant", "nic", "網路介面"},
-      // The choice prompt and its error name the same thing.
-      {"ja_JP", "enter a number", "番号"},
-      {"ko_KR", "enter a number", "번호"},
-  };
-  for (const Term& t : terms) {
-    SCOPED_TRACE(std::string(t.locale) + " " + t.english);
-    const std::regex english(std::string(R"(\b)") + t.english, std::regex::icase);
-    const std::regex term(t.term);
-    int held = 0;
-    for (const CatalogueSet& set : Sets()) {
-      for (const Message& m : set.Of(t.locale).messages) {
-        if (!std::regex_search(m.id, english)) continue;
-        ++held;
-        EXPECT_TRUE(std::regex_search(m.translation, term))
-            << set.name << ": " << m.id << " -> " << m.translation;
-      }
-    }
-    EXPECT_GT(held, 0);
-  }
-}
+TEST(Catalogues, EachLocaleKeepsItsTerms) { EachLocaleKeepsItsTerms(Sets()); }
 
-// A German progress line is one main clause: the subject, the finite verb second, and the
-// participle last ("Instanzen werden unter dem Konto A als Benutzer U aufgelistet..."), never
-// "Instanzen unter dem Konto A als Benutzer U werden aufgelistet...".
 TEST(Catalogues, GermanProgressLinesPutTheVerbSecond) {
-  const std::regex progress(R"(as user \{\{\.Username\}\}\.\.\.$)");
-  const std::regex verb_second(R"( (wird|werden) (.* )?unter dem Konto \{\{\.AccountName\}\} )"
-                               R"(als Benutzer \{\{\.Username\}\} [^ ]+\.\.\.$)");
-  int held = 0;
-  for (const Message& m : Sets()[0].Of("de_DE").messages) {
-    if (!std::regex_search(m.id, progress)) continue;
-    ++held;
-    EXPECT_TRUE(std::regex_search(m.translation, verb_second)) << m.id << " -> " << m.translation;
-  }
-  EXPECT_GT(held, 0);
+  GermanProgressLinesPutTheVerbSecond(Sets());
 }
 
 TEST(Catalogues, ShowFailedAlikeForThePlugInAndTheSdk) {
-  for (std::string_view locale : plugin::i18n::kSupportedLocales) {
-    SCOPED_TRACE(locale);
-    std::vector<std::string> texts;
+  ShowFailedAlikeForThePlugInAndTheSdk(Sets());
+}
+
+TEST(Catalogues, HoldEveryIdTheCodeTranslates) { HoldEveryIdTheCodeTranslates(Sets()); }
+
+TEST(Catalogues, AreInTheirWritersLayout) { AreInTheirWritersLayout(Sets()); }
+
+// ---- scripts/add-text ----
+
+// Copies of the sources' catalogue folders for the tool to change.
+class AddText : public ::testing::Test {
+ protected:
+  static constexpr const char* kFolders[] = {"plugin/i18n/resources", "sdk/i18n/resources"};
+
+  AddText() {
+    for (const char* folder : kFolders) {
+      fs::create_directories(copy.path() / folder);
+      fs::copy(kSourceDir / folder, copy.path() / folder);
+    }
+  }
+
+  // The tool run on the copy of `folder`.
+  support::RunResult Add(const char* folder, std::vector<std::string> args) const {
+    args.insert(args.begin(), (copy.path() / folder).string());
+    return support::Run({.args = std::move(args)}, VELMORA_ADD_TEXT);
+  }
+
+  // Fails where a file of the copy differs from its source.
+  void ExpectUnchanged() const {
     for (const CatalogueSet& set : Sets()) {
-      for (const Message& m : set.Of(locale).messages) {
-        if (m.id == "FAILED") texts.push_back(m.translation);
+      for (const Catalogue& c : set.catalogues) {
+        const fs::path file =
+            copy.path() / fs::relative(set.dir, kSourceDir) / (c.locale + ".all.json");
+        EXPECT_TRUE(support::ReadFile(file) == c.text) << file << " was changed";
       }
     }
-    ASSERT_EQ(texts.size(), Sets().size()) << "FAILED is not in every set";
-    EXPECT_EQ(texts.front(), texts.back());
+  }
+
+  support::TempDir copy;
+};
+
+std::vector<std::pair<std::string, std::string>> Entries(const std::vector<Message>& messages) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const Message& m : messages) entries.emplace_back(m.id, m.translation);
+  return entries;
+}
+
+// A text in the middle of the plug-in's ids, and one after all of the SDK's that holds most of the
+// characters the layout escapes.
+const std::vector<std::string> kPluginText = {
+    "Key \"{{.Name}}\" renamed\n",
+    "de_DE=Schlüssel \"{{.Name}}\" umbenannt\n",
+    "es_ES=Clave \"{{.Name}}\" renombrada\n",
+    "fr_FR=Clé \"{{.Name}}\" renommée\n",
+    "it_IT=Chiave \"{{.Name}}\" rinominata\n",
+    "ja_JP=キー \"{{.Name}}\" の名前を変更しました\n",
+    "ko_KR=키 \"{{.Name}}\"의 이름을 변경했습니다\n",
+    "pt_BR=Chave \"{{.Name}}\" renomeada\n",
+    "zh_Hans=密钥 \"{{.Name}}\" 已重命名\n",
+    "zh_Hant=金鑰 \"{{.Name}}\" 已重新命名\n",
+};
+const std::vector<std::string> kSdkText = {
+    "{{.Path}}: \"\\\" & <> stay\t\n",
+    "de_DE={{.Path}}: \"\\\" & <> bleiben\t\n",
+    "es_ES={{.Path}}: \"\\\" & <> se conservan\t\n",
+    "fr_FR={{.Path}}: \"\\\" & <> sont conservés\t\n",
+    "it_IT={{.Path}}: \"\\\" & <> restano\t\n",
+    "ja_JP={{.Path}}: \"\\\" & <> はそのまま残ります\t\n",
+    "ko_KR={{.Path}}: \"\\\" & <> 는 유지됩니다\t\n",
+    "pt_BR={{.Path}}: \"\\\" & <> são mantidos\t\n",
+    "zh_Hans={{.Path}}: \"\\\" & <> 保持不变\t\n",
+    "zh_Hant={{.Path}}: \"\\\" & <> 保持不變\t\n",
+};
+
+TEST_F(AddText, PutsTheEntryInItsPlaceAndTheCataloguesPassEveryCheck) {
+  const std::vector<std::string>* added[] = {&kPluginText, &kSdkText};
+  for (std::size_t i = 0; i < std::size(kFolders); ++i) {
+    const support::RunResult r = Add(kFolders[i], *added[i]);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+  }
+  const CatalogueSets changed = LoadSets(copy.path());
+  ExpectAccepted(changed);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    const std::string& id = added[i]->front();
+    std::map<std::string, std::string> texts = {{"en_US", id}};
+    for (std::size_t k = 1; k < added[i]->size(); ++k) {
+      const std::string& arg = (*added[i])[k];
+      texts[arg.substr(0, arg.find('='))] = arg.substr(arg.find('=') + 1);
+    }
+    for (std::size_t j = 0; j < changed[i].catalogues.size(); ++j) {
+      const Catalogue& before = Sets()[i].catalogues[j];
+      const Catalogue& after = changed[i].catalogues[j];
+      SCOPED_TRACE(changed[i].name + " " + after.locale);
+      std::vector<Message> want = before.messages;
+      want.insert(
+          std::find_if(want.begin(), want.end(), [&](const Message& m) { return m.id > id; }),
+          Message{id, texts.at(after.locale)});
+      EXPECT_EQ(Entries(after.messages), Entries(want));
+      EXPECT_EQ(after.text.ends_with('\n'), before.text.ends_with('\n'));
+    }
   }
 }
 
-TEST(Catalogues, HoldEveryIdTheCodeTranslates) {
-  CodeIds code = ScanSources();
-  const std::vector<Use> data = DataIds();
-  code.plugin.insert(code.plugin.end(), data.begin(), data.end());
-  ASSERT_FALSE(code.plugin.empty());
-  ASSERT_FALSE(code.sdk.empty());
-  const std::pair<const std::vector<Use>*, const CatalogueSet*> pairs[] = {
-      {&code.plugin, &Sets()[0]}, {&code.sdk, &Sets()[1]}};
-  for (const auto& [uses, set] : pairs) {
-    for (const Catalogue& c : set->catalogues) {
-      std::set<std::string> held;
-      for (const Message& m : c.messages) held.insert(m.id);
-      for (const Use& use : *uses) {
-        if (kNotInAnyCatalogue.count(use.id) == 0 && held.count(use.id) == 0) {
-          ADD_FAILURE() << use.where << ": " << testing::PrintToString(use.id) << " is not in the "
-                        << set->name << " catalogue " << c.locale;
-        }
-      }
-    }
+TEST_F(AddText, RefusesWhatTheCataloguesCannotTakeAndChangesNothing) {
+  // The id and the translations of kPluginText (de_DE first, zh_Hant last), as `change` leaves
+  // them.
+  const auto args = [](std::string id,
+                       const std::function<void(std::vector<std::string>&)>& change = nullptr) {
+    std::vector<std::string> a(kPluginText);
+    a[0] = std::move(id);
+    if (change) change(a);
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int want_exit;
+    std::string want_err;
+  };
+  const std::string nothing = "; nothing was changed\n";
+  const Case cases[] = {
+      {"no id", {}, 2, "usage: velmora-add-text FOLDER ID LOCALE=TRANSLATION...\n"},
+      {"an empty id", args(""), 1, "velmora-add-text: the id is empty" + nothing},
+      {"an id the catalogues hold", args("FAILED"), 1, "holds the id already" + nothing},
+      {"a locale left out", args("New", [](auto& a) { a.pop_back(); }), 1,
+       "velmora-add-text: no text for zh_Hant" + nothing},
+      {"a locale given twice", args("New", [](auto& a) { a.push_back("de_DE=Neu"); }), 1,
+       "velmora-add-text: de_DE is given twice" + nothing},
+      {"the English text", args("New", [](auto& a) { a.push_back("en_US=New"); }), 1,
+       "velmora-add-text: the en_US text is the id itself" + nothing},
+      {"a locale without a catalogue", args("New", [](auto& a) { a.push_back("xx_XX=New"); }), 1,
+       "has no catalogue for xx_XX" + nothing},
+      {"an empty text", args("New", [](auto& a) { a[3] = "fr_FR="; }), 1,
+       "velmora-add-text: the fr_FR text is empty" + nothing},
+      {"a text that is no UTF-8", args("New", [](auto& a) { a[4] = "it_IT=Nuovo \xff"; }), 1,
+       "velmora-add-text: the it_IT text is no UTF-8" + nothing},
+      {"an id that is no UTF-8", args("New \xc3"), 1,
+       "velmora-add-text: the id is no UTF-8" + nothing},
+      {"no locale before the text", args("New", [](auto& a) { a[5] = "ja_JP"; }), 1,
+       "velmora-add-text: \"ja_JP\" is no LOCALE=TEXT" + nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const support::RunResult r = Add(kFolders[0], c.args);
+    EXPECT_EQ(r.exit_code, c.want_exit);
+    EXPECT_TRUE(r.err.ends_with(c.want_err)) << r.err;
+    EXPECT_EQ(r.out, "");
+    ExpectUnchanged();
   }
+}
+
+// A file edited into another layout would be written anew whole: the tool leaves it to be put
+// right first.
+TEST_F(AddText, RefusesAFileInAnotherLayout) {
+  const fs::path german = copy.path() / kFolders[1] / "de_DE.all.json";
+  std::string text = support::ReadFile(german);
+  text.replace(text.find("\n  {"), 4, "\n    {");
+  support::WriteFile(german, text);
+  const support::RunResult r = Add(kFolders[1], kSdkText);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "velmora-add-text: " + german.string() +
+                       " is not in the catalogues' layout; nothing was changed\n");
+  EXPECT_EQ(support::ReadFile(german), text);
 }
 
 }  // namespace

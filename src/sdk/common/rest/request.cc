@@ -74,13 +74,6 @@ platform::Result<void> CheckCredentialsTransport(const std::string& url, const H
               {{"Endpoint", "http://" + std::string(platform::http::HostOf(url))}}));
 }
 
-bool Carries(const platform::http::Header& header, std::string_view name) {
-  for (const auto& [key, value] : header) {
-    if (CanonicalHeaderKey(key) == CanonicalHeaderKey(name)) return true;
-  }
-  return false;
-}
-
 void SetHeader(platform::http::Header& header, std::string_view name, std::string value) {
   std::erase_if(header, [&](const auto& line) {
     return CanonicalHeaderKey(line.first) == CanonicalHeaderKey(name);
@@ -130,7 +123,7 @@ Request& Request::Budget(platform::http::BodyBudget* budget) {
   return *this;
 }
 
-platform::Result<platform::http::Request> Request::Build() const {
+platform::Result<platform::http::Request> Request::Build(const HeaderMap& defaults) const {
   platform::Result<std::string> url = BuildURL(rawUrl_, queryParams_);
   if (!url) return url.error();
   if (auto checked = CheckCredentialsTransport(*url, header_); !checked) return checked.error();
@@ -175,10 +168,23 @@ platform::Result<platform::http::Request> Request::Build() const {
     out.body = body_;
   }
 
-  for (const auto& [name, values] : header) {
-    for (const std::string& value : values) {
-      if (auto checked = CheckHeader(name, value); !checked) return checked.error();
-      out.header.emplace_back(name, value);
+  // The defaults' lines follow the request's own, and are held to the same checks.
+  HeaderMap offered;
+  for (const auto& [name, values] : defaults) {
+    const std::string key = CanonicalHeaderKey(name);
+    if (header.contains(key)) continue;
+    std::vector<std::string>& list = offered[key];
+    list.insert(list.end(), values.begin(), values.end());
+  }
+  if (auto checked = CheckCredentialsTransport(out.url, offered); !checked) {
+    return checked.error();
+  }
+  for (const HeaderMap* lines : {&header, &offered}) {
+    for (const auto& [name, values] : *lines) {
+      for (const std::string& value : values) {
+        if (auto checked = CheckHeader(name, value); !checked) return checked.error();
+        out.header.emplace_back(name, value);
+      }
     }
   }
   return out;
@@ -196,24 +202,9 @@ platform::Result<void> CheckHeader(std::string_view name, std::string_view value
 
 platform::Result<platform::http::Request> BuildWithDefaults(const Request& request,
                                                             const HeaderMap& defaults) {
-  platform::Result<platform::http::Request> built = request.Build();
+  platform::Result<platform::http::Request> built = request.Build(defaults);
   if (!built) return built;
   platform::http::Request& out = *built;
-  HeaderMap offered;
-  for (const auto& [name, values] : defaults) {
-    if (Carries(out.header, name)) continue;
-    std::vector<std::string>& list = offered[CanonicalHeaderKey(name)];
-    list.insert(list.end(), values.begin(), values.end());
-  }
-  if (auto checked = CheckCredentialsTransport(out.url, offered); !checked) {
-    return checked.error();
-  }
-  for (const auto& [name, values] : offered) {
-    for (const std::string& value : values) {
-      if (auto checked = CheckHeader(name, value); !checked) return checked.error();
-      out.header.emplace_back(name, value);
-    }
-  }
   for (const char* name : {"Accept", "Content-Type"}) {
     if (platform::http::HeaderValue(out.header, name).empty()) {
       SetHeader(out.header, name, "application/json");

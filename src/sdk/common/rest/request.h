@@ -53,11 +53,12 @@ class Request {
   // The URL: the raw URL unchanged when no query value was added; otherwise its own query and
   // the added values, names in ascending order, written anew in form encoding. The body: a
   // multipart form when there are files; else the URL-encoded form when there are fields (with
-  // its "Content-Type"); else the body, when set. Then every header value. A URL holding control
-  // bytes or blanks, a header holding a line break or NUL, and "Authorization" on a plain
-  // "http://" URL to any host but this computer (localhost, a loopback address) are refused:
-  // nothing is sent.
-  platform::Result<platform::http::Request> Build() const;
+  // its "Content-Type"); else the body, when set. Then every header value, and after them, for
+  // each name of `defaults` that the request does not carry, all its values under the name's
+  // canonical form. A URL holding control bytes or blanks, a header line (the request's or a
+  // default's) holding a line break or NUL, and "Authorization" on a plain "http://" URL to any
+  // host but this computer (localhost, a loopback address) are refused: nothing is sent.
+  platform::Result<platform::http::Request> Build(const HeaderMap& defaults = {}) const;
 
   const std::string& method() const { return method_; }
   const std::string& url() const { return rawUrl_; }
@@ -80,11 +81,8 @@ class Request {
 // nothing may put a line of its own on the wire.
 platform::Result<void> CheckHeader(std::string_view name, std::string_view value);
 
-// What a REST client sends for `request`: Build's request; then, for each name of `defaults` that
-// the request does not carry, all its values under the name's canonical form; then "Accept" and
-// "Content-Type" set to "application/json" where the request has no value for them. The
-// defaults are held to Build's checks: no line break or NUL, and no "Authorization" over plain
-// HTTP to another computer.
+// What a REST client sends for `request`: Build's request with `defaults`, then "Accept" and
+// "Content-Type" set to "application/json" where the request has no value for them.
 platform::Result<platform::http::Request> BuildWithDefaults(const Request& request,
                                                             const HeaderMap& defaults);
 
