@@ -22,6 +22,18 @@ inline constexpr char kToken[] = "Bearer e30.eyJlbWFpbCI6InVzZXJAZXhhbXBsZS5jb20
 
 inline constexpr char kAsUser[] = " under account ACME as user user@example.com...\n";
 
+// Control characters as a host file's JSON holds them and as the terminal is shown them: a line
+// feed, a carriage return, both, NUL and an escape sequence.
+struct Control {
+  const char* json;
+  const char* shown;
+};
+inline constexpr Control kControls[] = {{R"(\n)", R"(\n)"},
+                                        {R"(\r)", R"(\r)"},
+                                        {R"(\r\n)", R"(\r\n)"},
+                                        {R"(\u0000)", R"(\x00)"},
+                                        {R"(\u001b[2J)", R"(\x1b[2J)"}};
+
 class ApiHome : public support::TempHome {
  public:
   explicit ApiHome(const support::FakeServer& api, const std::string& locale = "en_US",

@@ -79,30 +79,42 @@ TEST(Credentials, GoOverPlainHTTPOnlyToThisComputer) {
 }
 
 // The region's name becomes a label of the API's host name: anything else is refused before a
-// request is made, so that it can name neither another host nor a port or a path. When the
-// endpoint variable names the host, the region is not part of it, and any name will do.
+// request is made, so that it can name neither another host nor a port or a path. The refusal
+// shows the name with its controls written out, a line feed too. When the endpoint variable names
+// the host, the region is not part of it, and any name will do.
 TEST(Credentials, TheRegionNameIsAHostLabel) {
   FakeServer proxy({.fail_on_unexpected = false});
   FakeServer api;
   api.On("GET", "/v1/keys").Reply(200, R"({"keys":[]})");
-  for (const std::string region :
-       {"127.0.0.1:9/x", "a@b", "#", "eu de", "eu.de", "US_South", "a.b"}) {
-    SCOPED_TRACE(region);
-    ProxiedHome home(proxy, region);
+  struct Case {
+    std::string json;   // as the host file writes it
+    std::string shown;  // as the refusal shows it
+  };
+  std::vector<Case> cases;
+  for (const char* region : {"127.0.0.1:9/x", "a@b", "#", "eu de", "eu.de", "US_South", "a.b"}) {
+    cases.push_back({region, region});
+  }
+  for (const e2e::Control& control : e2e::kControls) {
+    cases.push_back({std::string("eu") + control.json + "FAILED",
+                     std::string("eu") + control.shown + "FAILED"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    ProxiedHome home(proxy, c.json);
     home.env.erase("NIMBREL_VX_NG_API_ENDPOINT");
     const auto r = home.Run({"keys"});
-    EXPECT_EQ(r.out, "FAILED\nThe targeted region \"" + region +
+    EXPECT_EQ(r.out, "FAILED\nThe targeted region \"" + c.shown +
                          "\" is not a region name: a region name holds only letters, digits and "
                          "hyphens.\n\n");
     EXPECT_EQ(r.exit_code, 1);
 
-    e2e::ApiHome named(api, "en_US", region);
+    e2e::ApiHome named(api, "en_US", c.json);
     const auto listed = named.Run({"keys", "--json"});
     EXPECT_EQ(listed.out, "[]");
     EXPECT_EQ(listed.exit_code, 0) << listed.err;
   }
   EXPECT_TRUE(proxy.Requests().empty());
-  EXPECT_EQ(api.Requests().size(), 7u);
+  EXPECT_EQ(api.Requests().size(), cases.size());
 }
 
 // "HTTP://host" is a URL, not a path: as an endpoint, and as a next page of the resource

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/api_home.h"
 #include "support/catalogue.h"
 #include "support/run.h"
 
@@ -132,6 +133,24 @@ TEST(Locale, AConfiguredLocaleWithoutACatalogueStopsBeforeAnyOutput) {
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err,
                 "Asset plugin/i18n/resources/" + std::string(locale) + ".all.json not found\n");
+      EXPECT_EQ(r.exit_code, 2);
+    }
+  }
+}
+
+// The locale comes from the host's file: the message shows its controls written out, so that it
+// can neither drive the terminal nor start a line of its own.
+TEST(Locale, TheControlsOfALocaleWithoutACatalogueAreWrittenOut) {
+  const std::vector<std::vector<std::string>> runs = {{"SendMetadata"}, {"vpcs"}};
+  for (const e2e::Control& control : e2e::kControls) {
+    for (const auto& args : runs) {
+      SCOPED_TRACE(std::string(control.json) + " " + args[0]);
+      support::TempHome home;
+      ConfigureLocale(home, std::string("de_DE") + control.json + "X-Evil: 1");
+      auto r = home.Run(args);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, std::string("Asset plugin/i18n/resources/de_DE") + control.shown +
+                           "X-Evil: 1.all.json not found\n");
       EXPECT_EQ(r.exit_code, 2);
     }
   }

@@ -120,6 +120,28 @@ TEST(ShownAsData, TheProgressLineWritesOutWhatTheUserDidNotType) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
 }
 
+// Of the account's name from the host's file, a line feed is written out as well as every other
+// control: shown raw, it would start a line that reads as the program's own.
+TEST(ShownAsData, TheProgressLineWritesOutEveryControlOfTheAccountsName) {
+  support::FakeServer api;
+  api.On("GET", "/v1/keys").Reply(200, R"({"keys":[]})");
+  for (const e2e::Control& control : e2e::kControls) {
+    SCOPED_TRACE(control.json);
+    e2e::ApiHome home(api);
+    support::WriteFile(home.path() / "cfg" / "config.json",
+                       std::string(R"({"IAMToken":")") + e2e::kToken +
+                           R"(","CloudType":"public","Region":"region-a","Locale":"en_US",)"
+                           R"("Account":{"GUID":"a1","Name":"AC)" +
+                           control.json + R"(ME"}})");
+    const auto r = home.Run({"keys"});
+    EXPECT_EQ(r.out, std::string("Listing keys under account AC") + control.shown +
+                         "ME as user user@example.com...\n"
+                         "ID   Name   Type   Length   FingerPrint   Created   Resource Group   \n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
+  }
+}
+
 // The resource manager's and the token service's texts reach the failure report as data too.
 TEST(ShownAsData, TheResourceManagersAndTheTokenServicesTextsAreWrittenOut) {
   if (!support::kBinaryHasIAMClientSecret) GTEST_SKIP() << "the binary cannot refresh";

@@ -131,8 +131,21 @@ void RunWithTraceAt(const Target& t) {
   t.check(home.path());
 }
 
+fs::path FolderOfMode(const fs::path& folder, unsigned mode) {
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(mode));
+  return folder;
+}
+
+// The user's "trace.log" in `folder`, holding "old\n".
+std::string FileIn(const fs::path& folder) {
+  support::WriteFile(folder / "trace.log", "old\n");
+  return (folder / "trace.log").string();
+}
+
 // What is the user's own takes the trace, links of theirs and of the system followed; what could
-// hold the run up or is no file gets a word on standard error, which then takes the trace.
+// hold the run up or is no file gets a word on standard error, which then takes the trace. A file
+// that is there already is taken only from a folder where no one else removes files.
 TEST(TraceSetting, ATargetTakesTheTraceOnlyWhenItIsTheUsersOwn) {
   const Target targets[] = {
       {"a FIFO nobody reads",
@@ -219,6 +232,19 @@ TEST(TraceSetting, ATargetTakesTheTraceOnlyWhenItIsTheUsersOwn) {
        },
        "the file has more than one hard link", Target::kStandardError,
        [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
+      {"a new file in a folder that anyone may change",
+       [](const fs::path& dir) { return FolderOfMode(dir / "open", 0777) / "trace.log"; }, nullptr,
+       Target::kTheFile},
+      {"a file of the user's in a folder that anyone may change",
+       [](const fs::path& dir) { return FileIn(FolderOfMode(dir / "open", 0777)); },
+       "other users may remove files from its folder", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "open/trace.log"), "old\n"); }},
+      {"a file of the user's in a folder with the sticky bit, as /tmp",
+       [](const fs::path& dir) { return FileIn(FolderOfMode(dir / "sticky", 01777)); }, nullptr,
+       Target::kTheFile,
+       [](const fs::path& dir) {
+         EXPECT_TRUE(support::ReadFile(dir / "sticky/trace.log").starts_with("old\n"));
+       }},
   };
   for (const Target& t : targets) RunWithTraceAt(t);
 }

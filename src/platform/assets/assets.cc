@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/printf.h"
+
 namespace platform::assets {
 
 Text Catalogue::operator[](std::size_t index) const {
@@ -21,7 +23,11 @@ Result<Catalogue> Table::Asset(std::string_view name) const {
   std::replace(path.begin(), path.end(), '\\', '/');
   auto it = std::find_if(files_.begin(), files_.end(),
                          [&](const File& file) { return file.path == path; });
-  if (it == files_.end()) return MakeError("Asset " + std::string(name) + " not found");
+  // The name may hold a locale from the host's file: its controls, line feeds too, are shown as
+  // data.
+  if (it == files_.end()) {
+    return MakeError("Asset " + text::EscapeControls(name, "") + " not found");
+  }
   return it->catalogue;
 }
 

@@ -6,11 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/os/file.h"
 #include "platform/os/links.h"
 #include "platform/os/path_error.h"
+#include "platform/terminal/stream_seam.h"
 
 namespace platform::terminal {
 
@@ -39,15 +42,24 @@ Result<void> FileWriter::Close() {
 
 namespace {
 
+std::function<void()>& StepBeforeOpen() {
+  static std::function<void()> step;
+  return step;
+}
+
 Error Refused(const std::string& path, std::string_view reason) {
   return MakeError("open " + path + ": " + std::string(reason), ErrorKind::kPermission);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The standard output or error that `st` describes, or -1.
 int OwnStream(const struct stat& st) {
   for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat own;
-    if (::fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return fd;
+    if (::fstat(fd, &own) == 0 && SameFile(own, st)) return fd;
   }
   return -1;
 }
@@ -66,7 +78,18 @@ std::optional<Error> Unfit(const std::string& path, const struct stat& st) {
   return Refused(path, "not a regular file or a terminal");
 }
 
+// Whether someone but the effective user and root may remove names from the folder. Such a one
+// can give a file of ours a second name there and remove it while the file is opened: the system
+// counts the link gone a moment before the name goes, so one link is seen where two names stand.
+// Where the sticky bit is set, only the file's owner removes its names.
+bool OthersRemoveNames(const struct stat& folder) {
+  if (folder.st_uid != ::geteuid() && folder.st_uid != 0) return true;
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
+}
+
 }  // namespace
+
+void seam::BetweenLookAndOpen(std::function<void()> step) { StepBeforeOpen() = std::move(step); }
 
 Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
   // Someone else's link, in a shared folder say, would send the log where they chose.
@@ -87,16 +110,30 @@ Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
       return std::make_unique<FileWriter>(fd, stream);
     }
     if (std::optional<Error> unfit = Unfit(path, st)) return *unfit;
+    if (S_ISREG(st.st_mode)) {
+      struct stat in;
+      if (::fstat(folder, &in) != 0) return os::PathError("open", path, errno);
+      if (OthersRemoveNames(in)) {
+        return Refused(path, "other users may remove files from its folder");
+      }
+    }
   }
-  // Not blocking: what stands at the path may have changed since it was looked at, and a FIFO
-  // would wait for a reader. What was opened is judged again.
-  const int flags = O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                    (end->system_link ? 0 : O_NOFOLLOW);
+  // What stands at the name may have changed since the look. A name that was absent is only
+  // ever created: a file there now was put there since, and no second look could tell it from
+  // one of the user's own, so it is refused (EEXIST). A name that was present must still be
+  // what was looked at. Not blocking, as a FIFO would wait for a reader.
+  const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (end->system_link ? 0 : O_NOFOLLOW) | (named ? 0 : O_CREAT | O_EXCL);
+  if (StepBeforeOpen()) StepBeforeOpen()();
   const int fd = ::openat(folder, name, flags, 0600);
   if (fd < 0) return os::PathError("open", path, errno);
   auto file = std::make_unique<FileWriter>(fd);
-  if (::fstat(file->Fd(), &st) != 0) return os::PathError("open", path, errno);
-  if (std::optional<Error> unfit = Unfit(path, st)) return *unfit;
+  struct stat opened;
+  if (::fstat(file->Fd(), &opened) != 0) return os::PathError("open", path, errno);
+  if (named && !SameFile(opened, st)) {
+    return Refused(path, "the file was replaced while it was being opened");
+  }
+  if (std::optional<Error> unfit = Unfit(path, opened)) return *unfit;
   const int status = ::fcntl(file->Fd(), F_GETFL);
   if (status < 0 || ::fcntl(file->Fd(), F_SETFL, status & ~O_NONBLOCK) != 0) {
     return os::PathError("open", path, errno);

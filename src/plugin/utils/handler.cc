@@ -70,10 +70,13 @@ platform::Result<ResourceGroupChoice> Steps::ResourceGroup(const platform::cli::
 
 Fields Steps::Who(const Fields& named, const Fields& plain) const {
   // The account's name and the token's e-mail claim come from the host's file and the token
-  // service; only what the user typed is shown as it stands.
-  using platform::text::EscapeControls;
-  Fields fields = {{"AccountName", EntityNameColor(EscapeControls(Context.CurrentAccount().Name))},
-                   {"Username", EntityNameColor(EscapeControls(Context.UserEmail()))}};
+  // service; only what the user typed is shown as it stands. A line feed of theirs is written
+  // out too: it would start a line that reads as the program's own.
+  const auto shown = [](std::string_view text) {
+    return EntityNameColor(platform::text::EscapeControls(text, ""));
+  };
+  Fields fields = {{"AccountName", shown(Context.CurrentAccount().Name)},
+                   {"Username", shown(Context.UserEmail())}};
   for (const auto& [name, value] : named) fields.insert_or_assign(name, EntityNameColor(value));
   for (const auto& [name, value] : plain) fields.insert_or_assign(name, value);
   return fields;

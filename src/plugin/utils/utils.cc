@@ -105,7 +105,7 @@ platform::Result<std::string> LocateZUEndpoint(const sdk::plugin::PluginContext&
     return platform::MakeError(
         T("The targeted region \"{{.Region}}\" is not a region name: a region name holds only "
           "letters, digits and hyphens.",
-          {{"Region", platform::text::EscapeControls(region)}}));
+          {{"Region", platform::text::EscapeControls(region, "")}}));
   }
   return region + std::string(kRegionalHostSuffix);
 }
