@@ -120,11 +120,13 @@ TEST(ShownAsData, TheProgressLineWritesOutWhatTheUserDidNotType) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
 }
 
-// Of the account's name from the host's file, a line feed is written out as well as every other
-// control: shown raw, it would start a line that reads as the program's own.
-TEST(ShownAsData, TheProgressLineWritesOutEveryControlOfTheAccountsName) {
+// Of the account's and the resource group's names from the host's file, a line feed is written
+// out as well as every other control: shown raw, it would start a line that reads as the
+// program's own.
+TEST(ShownAsData, TheProgressLineWritesOutEveryControlOfTheAccountsAndTheGroupsNames) {
   support::FakeServer api;
   api.On("GET", "/v1/keys").Reply(200, R"({"keys":[]})");
+  api.On("POST", "/v1/keys").Reply(201, R"({"id":"k9","name":"k"})");
   for (const e2e::Control& control : e2e::kControls) {
     SCOPED_TRACE(control.json);
     e2e::ApiHome home(api);
@@ -132,13 +134,21 @@ TEST(ShownAsData, TheProgressLineWritesOutEveryControlOfTheAccountsName) {
                        std::string(R"({"IAMToken":")") + e2e::kToken +
                            R"(","CloudType":"public","Region":"region-a","Locale":"en_US",)"
                            R"("Account":{"GUID":"a1","Name":"AC)" +
-                           control.json + R"(ME"}})");
-    const auto r = home.Run({"keys"});
-    EXPECT_EQ(r.out, std::string("Listing keys under account AC") + control.shown +
-                         "ME as user user@example.com...\n"
-                         "ID   Name   Type   Length   FingerPrint   Created   Resource Group   \n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.exit_code, 0);
+                           control.json + R"(ME"},"ResourceGroup":{"GUID":"rg-1","Name":"De)" +
+                           control.json + R"(fault"}})");
+    const std::string who =
+        std::string("under account AC") + control.shown + "ME as user user@example.com...\n";
+    const auto list = home.Run({"keys"});
+    EXPECT_EQ(list.out,
+              "Listing keys " + who +
+                  "ID   Name   Type   Length   FingerPrint   Created   Resource Group   \n");
+    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(list.exit_code, 0);
+    const auto create = home.Run({"key-create", "k", "ssh-rsa AAAA"});
+    EXPECT_TRUE(create.out.starts_with(std::string("Creating key k in resource group De") +
+                                       control.shown + "fault " + who))
+        << create.out;
+    EXPECT_EQ(create.exit_code, 0);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "e2e/api_home.h"
 #include "support/run.h"
@@ -61,15 +62,26 @@ TEST(TraceSetting, VariableWinsOverTheHostsSetting) {
   }
 }
 
+// The path is a setting, and shown as data: a control in it is written out, a line feed too.
 TEST(TraceSetting, AFileThatCannotBeMadeIsReportedAndTheCommandStillRuns) {
-  support::TempHome home;
-  const std::string path = (home.path() / "missing/t.log").string();
-  home.env["NIMBREL_TRACE"] = path;
-  auto r = home.Run({"images", "--help"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out.rfind("NAME:\nimages - ", 0), 0u) << r.out;
-  EXPECT_EQ(r.err.rfind("An error occurred when creating log file '" + path + "':\n", 0), 0u)
-      << r.err;
+  const std::pair<std::string, std::string> names[] = {{"t.log", "t.log"},
+                                                       {"t\n.log", "t\\n.log"},
+                                                       {"t\r\n.log", "t\\r\\n.log"},
+                                                       {"t\x1b[2J.log", "t\\x1b[2J.log"}};
+  for (const auto& [name, shown] : names) {
+    SCOPED_TRACE(shown);
+    support::TempHome home;
+    const std::string folder = (home.path() / "missing/").string();
+    home.env["NIMBREL_TRACE"] = folder + name;
+    auto r = home.Run({"images", "--help"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out.rfind("NAME:\nimages - ", 0), 0u) << r.out;
+    EXPECT_EQ(r.err.rfind("An error occurred when creating log file '" + folder + shown +
+                              "':\nopen " + folder + shown + ": no such file or directory\n\n",
+                          0),
+              0u)
+        << r.err;
+  }
 }
 
 // A regions answer of well over the 64 KiB that a pipe holds.

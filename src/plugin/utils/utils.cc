@@ -135,8 +135,8 @@ platform::Result<ResourceGroupChoice> GetResourceGroupID(
     return ResourceGroupChoice{group->ID, name};
   }
   const sdk::cirrane::models::ResourceGroup targeted = context.CurrentResourceGroup();
-  // Its name comes from the host's file, not from the user: shown as data.
-  return ResourceGroupChoice{targeted.GUID, platform::text::EscapeControls(targeted.Name)};
+  // Its name comes from the host's file, not from the user: shown as data, a line feed included.
+  return ResourceGroupChoice{targeted.GUID, platform::text::EscapeControls(targeted.Name, "")};
 }
 
 }  // namespace plugin::utils
