@@ -2,6 +2,7 @@
 // that would address another resource, a question nobody answers, a number of the wrong kind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/text/split.h"
 #include "support/catalogue.h"
 #include "support/fake_server.h"
+#include "support/iam_client_secret.h"
 #include "support/run.h"
 
 namespace {
@@ -87,11 +89,75 @@ TEST(Refusals, ASuccessWithAnEmptyOrNullBodyIsNoRecord) {
   text.On("GET", "/v1/keys/k1").Reply(200, "x");
   text.On("GET", "/v1/keys/k2").Reply(200, " \r\n");
   const auto not_json = e2e::ApiHome(text).Run({"key", "k1", "--json"});
-  EXPECT_EQ(not_json.out, std::string(kNoJSON) + "invalid literal; last read: 'x'\n\n");
+  EXPECT_EQ(not_json.out, std::string(kNoJSON) + "invalid literal\n\n");
   const auto blanks = e2e::ApiHome(text).Run({"key", "k2", "--json"});
   EXPECT_TRUE(blanks.out.starts_with(
       "FAILED\njson: parse error at line 2, column 1: syntax error while parsing value - "))
       << blanks.out;
+}
+
+// An answer cut short inside a string is reported by where the reading stopped and why, never by
+// the bytes it stopped in: the string may be a password, or a refresh token that the IAM has
+// already made the only live one, and may run as long as the answer. Standard output, standard
+// error and the trace file hold none of it, and the report is as short for 4 MiB.
+TEST(Refusals, AnAnswerCutShortInAStringIsReportedWithoutItsBytes) {
+  const std::string cut =
+      ": syntax error while parsing value - invalid string: missing closing quote";
+  std::string long_secret;
+  while (long_secret.size() < (4u << 20)) long_secret += "CutLong4MiB ";
+  const std::string key = R"({"id":"k1","name":"k","password":")";
+  struct Case {
+    const char* name;
+    std::string secret;
+    std::string api_body;  // of the key; none: the API refuses the stored token
+    std::string iam_body;  // of the token refresh that the refusal leads to
+    std::string want_failure;
+  };
+  const std::string refresh = R"({"access_token":"e30.e30.c2ln","refresh_token":"CutRefr3sh)";
+  const Case cases[] = {
+      {"a password", "CutPassS3cret", key + "CutPassS3cret", "",
+       "json: parse error at line 1, column 48" + cut + "\n"},
+      {"a refresh token", "CutRefr3sh", "", refresh,
+       "\nAuthentication failed. Unable to refresh auth token: json: parse error at line 1, "
+       "column " +
+           std::to_string(refresh.size() + 1) + cut + ". Try again later.\n\n"},
+      {"4 MiB", long_secret.substr(0, 32), key + long_secret, "",
+       "json: parse error at line 1, column " +
+           std::to_string(key.size() + long_secret.size() + 1) + cut + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.iam_body.empty() && !support::kBinaryHasIAMClientSecret) continue;  // no refresh
+    support::FakeServer api, iam;
+    if (c.api_body.empty()) {
+      api.On("GET", "/v1/keys/k1").Reply(401);
+    } else {
+      api.On("GET", "/v1/keys/k1").Reply(200, c.api_body);
+    }
+    if (!c.iam_body.empty()) iam.On("POST", "/identity/token").Reply(200, c.iam_body);
+    e2e::ApiHome home(api);
+    support::WriteFile(home.path() / "cfg" / "config.json", e2e::ExpiredHostFile("region-a"));
+    home.env["IAM_ENDPOINT"] = iam.URL();
+    const std::filesystem::path trace = home.path() / "trace.log";
+    home.env["NIMBREL_TRACE"] = trace.string();
+    const auto r = home.Run({"key", "k1", "--json"});
+    EXPECT_EQ(r.out, "FAILED\n" + c.want_failure + "\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(iam.Requests().size(), c.iam_body.empty() ? 0u : 1u);
+    std::string log = support::ReadFile(trace);
+    const std::size_t failing = log.find("Failing with error:");
+    ASSERT_NE(failing, std::string::npos) << log.substr(0, 4096);
+    EXPECT_LT(log.find('\n', failing) - failing, 400u) << log.substr(failing, 4096);
+    // The API's answer as the trace shows it is the trace's own hiding, not this report.
+    if (const std::size_t shown = log.find(c.api_body); !c.api_body.empty() && shown != log.npos) {
+      log.erase(shown, c.api_body.size());
+    }
+    const std::string* const texts[] = {&r.out, &r.err, &log};
+    for (const std::string* text : texts) {
+      EXPECT_EQ(text->find(c.secret), std::string::npos) << text->substr(0, 4096);
+    }
+  }
 }
 
 // The status line's phrase is the server's: shown as it came, bounded, its control characters

@@ -4,11 +4,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/parse.h"
 #include "platform/json/writer.h"
 
 namespace platform::assets {
 
 namespace {
+
+// Builds the document, keeping the parser's error without the input's bytes it quotes.
+class DocumentReader : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+ public:
+  DocumentReader(std::string_view text, nlohmann::json& document)
+      : json_sax_dom_parser(document, false), text_(text) {}
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) {
+    error_ = json::detail::ParseErrorText(text_, position, token, e.what());
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string_view text_;
+  std::string error_;
+};
 
 Result<std::string> TextMember(const nlohmann::json& entry, const char* key, std::size_t index) {
   auto it = entry.find(key);
@@ -23,11 +41,8 @@ Result<std::string> TextMember(const nlohmann::json& entry, const char* key, std
 
 Result<std::vector<Message>> ParseCatalogue(std::string_view json) {
   nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    return MakeError(e.what());
-  }
+  DocumentReader reader(json, document);
+  if (!nlohmann::json::sax_parse(json, &reader)) return MakeError(reader.error());
   if (!document.is_array()) return MakeError("catalogue: the top level is not an array");
   std::vector<Message> messages;
   messages.reserve(document.size());

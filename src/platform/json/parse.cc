@@ -109,8 +109,10 @@ using Overflowed = std::vector<OverflowedNumber>;  // by place
 // Builds a Value from the parser's events, iteratively, so deep input costs no stack.
 class Builder {
  public:
-  Builder(const Overflowed& overflowed, const ParseOptions& options)
-      : overflowed_(overflowed), options_(options) {}
+  // The parser reads `text` up to `read_end`.
+  Builder(std::string_view text, std::size_t read_end, const Overflowed& overflowed,
+          const ParseOptions& options)
+      : text_(text), read_end_(read_end), overflowed_(overflowed), options_(options) {}
 
   bool null() { return Put(Value()); }
   bool boolean(bool b) { return Put(Value(b)); }
@@ -140,14 +142,12 @@ class Builder {
   bool end_object() { return Close(); }
   bool start_array(std::size_t) { return Open(Value(Value::Array())); }
   bool end_array() { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) {
     error_kind_ = ErrorKind::kSyntax;
-    error_ = e.what();
-    // "[json.exception.parse_error.101] parse error at ...": keep the readable part.
-    if (const std::size_t end = error_.find("] ");
-        error_.starts_with("[json.") && end != error_.npos) {
-      error_.erase(0, end + 2);
-    }
+    // Past what it was given, the parser met the end of a string left open: the text's own end.
+    const bool cut = position > read_end_ && read_end_ < text_.size();
+    error_ = detail::ParseErrorText(text_, cut ? text_.size() + 1 : position, token, e.what(), cut);
     return false;
   }
 
@@ -209,6 +209,8 @@ class Builder {
     members.push_back({k, std::nullopt});
   }
 
+  std::string_view text_;  // as the parser reads it, for the place of an error
+  std::size_t read_end_;
   const Overflowed& overflowed_;
   const ParseOptions& options_;
   std::size_t numbers_ = 0;  // read so far
@@ -223,9 +225,11 @@ class Builder {
 
 // Valid JSON the parser would refuse, and a host file judged invalid is written anew, losing the
 // login: a "\uD800" without its partner reads as U+FFFD, and a number too large for a double is
-// replaced by a zero (see Overflowed).
-void Prepare(std::string& text, Overflowed& overflowed) {
+// replaced by a zero (see Overflowed). Gives where the string that the text ends in begins, if
+// it ends in one.
+std::size_t Prepare(std::string& text, Overflowed& overflowed) {
   bool in_string = false;
+  std::size_t string_start = 0;
   std::size_t numbers = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -242,6 +246,7 @@ void Prepare(std::string& text, Overflowed& overflowed) {
         continue;
       }
       in_string = c == '"';
+      string_start = i;
       continue;
     }
     if (c == '"') {
@@ -264,9 +269,67 @@ void Prepare(std::string& text, Overflowed& overflowed) {
     if (unit >= 0xD800 && unit <= 0xDFFF) text.replace(i + 2, 4, "fffd");
     if (unit >= 0) i += 5;
   }
+  return in_string ? string_start : text.npos;
+}
+
+// How much of `text` the parser is given: all, but for the plain tail of a string left open at
+// the end (an answer cut short), which begins at `open`. Without it the parser stops for the
+// same reason, the end of the text, and spares copying the whole string into its message.
+std::size_t ReadEnd(std::string_view text, std::size_t open) {
+  if (open == text.npos) return text.size();
+  std::size_t end = text.size();
+  // The text is valid UTF-8 by now: every other byte reads as itself.
+  const auto plain = [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\';
+  };
+  while (end > open + 1 && plain(text[end - 1])) --end;
+  if (end == open + 1) return end;
+  // Past the last byte that is not plain, which may begin an escape: the escape's own bytes.
+  end = std::min(text.size(), end + 5);
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return end;
 }
 
 }  // namespace
+
+std::string detail::PlaceOf(std::string_view text, std::size_t read) {
+  const std::string_view before = text.substr(0, std::min(read, text.size()));
+  const std::size_t line_feed = before.rfind('\n');
+  const std::size_t column = line_feed == before.npos ? read : read - line_feed - 1;
+  const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string detail::ParseErrorText(std::string_view text, std::size_t position,
+                                   std::string_view token, std::string_view what, bool own_place) {
+  // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...".
+  if (const std::size_t end = what.find("] "); what.starts_with("[json.") && end != what.npos) {
+    what.remove_prefix(end + 2);
+  }
+  constexpr std::string_view kPlaced = "parse error at ";
+  std::string_view place;  // the parser's own
+  if (const std::size_t end = what.find(": ");
+      what.starts_with("parse error at line ") && end != what.npos) {
+    place = what.substr(kPlaced.size(), end - kPlaced.size());
+    what.remove_prefix(end + 2);
+  }
+  std::string out(kPlaced);
+  out.append(place.empty() || own_place ? PlaceOf(text, position) : std::string(place));
+  out.append(": ");
+  // The parser quotes the token after one of these; the quote and its lead go, the rest stays.
+  for (const std::string_view lead : {"; last read: '", " parsing '"}) {
+    const std::size_t at = what.find(lead);
+    if (at == what.npos) continue;
+    out.append(what.substr(0, at));
+    // Should the token not follow, nothing after the lead is safe to keep.
+    if (const std::string_view quoted = what.substr(at + lead.size());
+        quoted.starts_with(token) && quoted.substr(token.size()).starts_with('\'')) {
+      out.append(quoted.substr(token.size() + 1));
+    }
+    return out;
+  }
+  return out.append(what);
+}
 
 int detail::HexValue(std::string_view s, std::size_t at) {
   if (at + 4 > s.size()) return -1;
@@ -303,9 +366,9 @@ Result<Value> ParseText(std::string_view text, bool whole, const ParseOptions& o
   try {
     std::string valid = ToValidUtf8(text);
     Overflowed overflowed;
-    Prepare(valid, overflowed);
-    Builder builder(overflowed, options);
-    if (!nlohmann::json::sax_parse(valid.begin(), valid.end(), &builder,
+    const std::size_t read_end = ReadEnd(valid, Prepare(valid, overflowed));
+    Builder builder(valid, read_end, overflowed, options);
+    if (!nlohmann::json::sax_parse(valid.begin(), valid.begin() + read_end, &builder,
                                    nlohmann::json::input_format_t::json, whole)) {
       return MakeError(
           "json: " + (builder.error().empty() ? std::string("invalid text") : builder.error()),
@@ -325,12 +388,9 @@ Result<Value> ParseText(std::string_view text, bool whole, const ParseOptions& o
 Result<Value> Parse(std::string_view text, const ParseOptions& options) {
   // The parser takes a NUL byte for the end of the input; JSON text allows it nowhere.
   if (const std::size_t nul = text.find('\0'); nul != text.npos) {
-    const std::size_t line_start = text.rfind('\n', nul);
-    const std::size_t column = line_start == text.npos ? nul + 1 : nul - line_start;
-    const auto line = 1 + std::count(text.begin(), text.begin() + nul, '\n');
-    return MakeError("json: parse error at line " + std::to_string(line) + ", column " +
-                         std::to_string(column) + ": invalid character NUL",
-                     ErrorKind::kSyntax);
+    return MakeError(
+        "json: parse error at " + detail::PlaceOf(text, nul + 1) + ": invalid character NUL",
+        ErrorKind::kSyntax);
   }
   // Most text needs no rewriting: read it in place, without building the parser's tokens.
   if (!options.member_order) {

@@ -33,6 +33,16 @@ namespace detail {
 // digits): it is written back as `text` wherever the double alone would write back another
 // number, and keeps `text` for messages in any case.
 Value FractionalNumber(double d, std::string text);
+// "line L, column C" where the parser stands in `text` once it has read `read` bytes (the end of
+// the text counts as one more), as it counts them: from 1, but a line feed read is column 0 of
+// the next line.
+std::string PlaceOf(std::string_view text, std::size_t read);
+// The parser's message `what` of an error at `position` of `text`, without `token`, the text it
+// stopped in: the input's own bytes, which may be a secret and have no bound in length. The
+// other words stay. The place is the parser's own; where it gives none, or `own_place` says
+// that it is of another text, the place is read from `position`.
+std::string ParseErrorText(std::string_view text, std::size_t position, std::string_view token,
+                           std::string_view what, bool own_place = false);
 // The four hexadecimal digits at `at` in `s` (those of a unicode escape), or -1.
 int HexValue(std::string_view s, std::size_t at);
 }  // namespace detail

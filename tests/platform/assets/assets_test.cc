@@ -107,6 +107,9 @@ TEST(ParseCatalogue, ReadsEntriesAndRejectsOtherShapes) {
   const Case cases[] = {
       {"no JSON", "not json", "parse error"},
       {"cut off", R"([{"id":"A")", "parse error"},
+      {"cut inside a text", R"([{"id":"Secret)",
+       "parse error at line 1, column 15: syntax error while parsing value - invalid string: "
+       "missing closing quote"},
       {"an object", R"({"id":"A","translation":"a"})", "not an array"},
       {"an entry that is no object", R"(["A"])", "catalogue entry 0: not an object"},
       {"no translation", R"([{"id":"A"}])", "catalogue entry 0: \"translation\""},
@@ -118,6 +121,8 @@ TEST(ParseCatalogue, ReadsEntriesAndRejectsOtherShapes) {
     auto got = ParseCatalogue(c.json);
     ASSERT_FALSE(got.ok());
     EXPECT_NE(got.error().message.find(c.want_part), std::string::npos) << got.error().message;
+    // The text's own bytes are no part of a report.
+    EXPECT_EQ(got.error().message.find("Secret"), std::string::npos) << got.error().message;
   }
 }
 

@@ -102,6 +102,52 @@ TEST(JsonParse, ReportsErrorsAsValues) {
   }
 }
 
+// An error says where the reading stopped and why, with the parser's other words, but never
+// the bytes it stopped in: they may be a secret, and a string left open runs to the text's end.
+TEST(JsonParse, AnErrorQuotesNoneOfTheText) {
+  const std::string at = "json: parse error at line ";
+  const std::string value = ": syntax error while parsing value - ";
+  const std::string cut = value + "invalid string: missing closing quote";
+  const std::string four_mib = std::string(4u << 20, 's');
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a string value cut short", R"({"a":"secret)", at + "1, column 13" + cut},
+      {"a key cut short", R"({"secret)",
+       at + "1, column 9: syntax error while parsing object key - invalid string: missing "
+            "closing quote; expected string literal"},
+      {"cut after an escape", R"({"a":"s\u0041ecret)", at + "1, column 19" + cut},
+      {"cut on line three after a letter of two bytes and an invalid byte",
+       "[\n1,\n\"\xC3\xA9s\xFF"
+       "ecret",
+       at + "3, column 13" + cut},
+      {"a control character in a string", "[\"se\tcret\"]",
+       at + "1, column 5" + value +
+           "invalid string: control character U+0009 (HT) must be escaped to \\u0009 or \\t"},
+      {"a word that is no literal", "[1,2 secret]",
+       at + "1, column 6: syntax error while parsing array - invalid literal; expected ']'"},
+      {"a number too large before a sign", "[\n 1e400-secret]",
+       at + "2, column 6: number overflow"},
+      {"4 MiB left open", "[\"" + four_mib,
+       at + "1, column " + std::to_string(four_mib.size() + 3) + cut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool ordered : {false, true}) {
+      Result<Value> v = Parse(c.in, {.member_order = ordered});
+      ASSERT_FALSE(v);
+      EXPECT_EQ(v.error().message, c.want);
+      EXPECT_EQ(v.error().kind, ErrorKind::kSyntax);
+    }
+    Result<Value> first = ParseFirst(c.in);
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error().message, c.want);
+  }
+}
+
 TEST(JsonParse, KeepsNumbersExactAndTheLastOfRepeatedKeys) {
   Result<Value> v =
       Parse(R"({"i":-9223372036854775808,"u":18446744073709551615,"d":2.5,"k":1,"k":2})");
