@@ -145,14 +145,10 @@ TEST(Refusals, AnAnswerCutShortInAStringIsReportedWithoutItsBytes) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(iam.Requests().size(), c.iam_body.empty() ? 0u : 1u);
-    std::string log = support::ReadFile(trace);
+    const std::string log = support::ReadFile(trace);
     const std::size_t failing = log.find("Failing with error:");
     ASSERT_NE(failing, std::string::npos) << log.substr(0, 4096);
     EXPECT_LT(log.find('\n', failing) - failing, 400u) << log.substr(failing, 4096);
-    // The API's answer as the trace shows it is the trace's own hiding, not this report.
-    if (const std::size_t shown = log.find(c.api_body); !c.api_body.empty() && shown != log.npos) {
-      log.erase(shown, c.api_body.size());
-    }
     const std::string* const texts[] = {&r.out, &r.err, &log};
     for (const std::string* text : texts) {
       EXPECT_EQ(text->find(c.secret), std::string::npos) << text->substr(0, 4096);

@@ -208,7 +208,8 @@ void Sanitize(std::string_view text, const std::function<void(std::string_view)>
   static const platform::regex::Regex kSecret(
       R"re((?m)^(Authorization|X-Auth\S*|Cookie|Set-Cookie): .*)re"
       R"re(|(?i:(password|token|apikey|passcode))=(?:[^&"\\\r\n]|\\[^\r\n])*)re"
-      R"re(|"((?i:[^"]*(?:password|token|apikey)[^"_]*))"\s*:\s*"(?:[^"\\]|\\(?s:.))*")re",
+      R"re(|"((?i:[^"]*(?:password|token|apikey)[^"_]*))"\s*:\s*)re"
+      R"re("(?:[^"\\]|\\(?s:.))*(?:(")|\\?\z))re",
       platform::regex::Encoding::kLatin1);
   static constexpr std::string_view kHidden = "[PRIVATE DATA HIDDEN]";
   std::size_t done = 0;
@@ -223,7 +224,8 @@ void Sanitize(std::string_view text, const std::function<void(std::string_view)>
     } else if (groups[1]) {
       say({*groups[1], "=", kHidden});  // a parameter keeps its name
     } else {
-      say({"\"", *groups[2], "\":\"", kHidden, "\""});  // a member keeps its key
+      // A member keeps its key, and its closing quote where the text has one.
+      say({"\"", *groups[2], "\":\"", kHidden, groups[3] ? "\"" : ""});
     }
     done = match.stop;
   });
