@@ -19,8 +19,10 @@ namespace detail {
 
 template <class A, class B>
 constexpr bool SameDeclaration(const A* a, const B* b) {
+  // By name, each a family's own: a sanitized build cannot compare the addresses of two
+  // declarations at compile time.
   if constexpr (std::is_same_v<A, B>) {
-    return a == b;
+    return a->name == b->name;
   } else {
     return false;
   }
