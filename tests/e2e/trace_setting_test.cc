@@ -409,7 +409,7 @@ TEST(TraceSetting, NoLineOfTheTraceShowsASecret) {
        200,
        R"({"regions":[],"password":"hunter2&passcode=x","refresh_token":"r&token=s"})",
        "hunter2",
-       "",
+       "Listing regions under account ACME",
        {std::string(R"("password":")") + kHidden + R"(","refresh_token":")" + kHidden + "\"}"}},
       {"the failure of an answer that quotes a secret",
        500,

@@ -87,10 +87,10 @@ void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t 
   text.swap(out);
 }
 
-void Regex::ForEachMatch(std::string_view text, const std::function<void(const Match&)>& found,
-                         std::size_t from) const {
+void Regex::ForEachMatch(std::string_view text,
+                         const std::function<void(const Match&)>& found) const {
   Match m;
-  Scan(*re_, text, from, [&](const re2::StringPiece* match, int groups) {
+  Scan(*re_, text, 0, [&](const re2::StringPiece* match, int groups) {
     m.start = static_cast<std::size_t>(match[0].data() - text.data());
     m.stop = m.start + match[0].size();
     for (int i = 1; i < kGroups; ++i) {

@@ -46,8 +46,7 @@ class Regex {
   void ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from = 0) const;
   // Calls `found` with each match that ReplaceAll would replace, left to right. Copies nothing of
   // `text`, which may be of any size.
-  void ForEachMatch(std::string_view text, const std::function<void(const Match&)>& found,
-                    std::size_t from = 0) const;
+  void ForEachMatch(std::string_view text, const std::function<void(const Match&)>& found) const;
   // Empty for a valid pattern.
   const std::string& error() const { return error_; }
 
