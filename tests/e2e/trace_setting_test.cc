@@ -403,6 +403,7 @@ TEST(TraceSetting, NoLineOfTheTraceShowsASecret) {
     const char* secret;
     std::string out;  // on standard output
     std::vector<std::string> traced;
+    platform::http::Header header = {};  // of the answer
   };
   const Case cases[] = {
       {"a member's value holding parameters",
@@ -418,11 +419,28 @@ TEST(TraceSetting, NoLineOfTheTraceShowsASecret) {
        "bad token=S3cr3tQz&",
        {std::string("token=") + kHidden + "&",
         std::string("Failing with error:  bad token=") + kHidden + "&\n"}},
+      {"quoted values in a plain answer",
+       500,
+       "error: password=\"QV1\" token=\"QV2\"",
+       "QV",
+       "FAILED",
+       {std::string("\nerror: password=") + kHidden + " token=" + kHidden + "\n"}},
+      {"an answer's head with a lone quote before its secrets",
+       200,
+       R"({"regions":[]})",
+       "SECRET",
+       "Listing regions under account ACME",
+       {"X-Note: \"a\r\n", std::string("Set-Cookie: ") + kHidden + "\n",
+        std::string("X-Auth-Refresh-Token: ") + kHidden + "\n"},
+       {{"X-Note", "\"a"},
+        {"Set-Cookie", "sess=SECRETCOOKIE"},
+        {"X-Auth-Refresh-Token", "SECRETREFRESH"},
+        {"X-Other", "token\": \"v\""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     support::FakeServer api;
-    api.On("GET", "/v1/regions").Reply(c.status, c.body);
+    api.On("GET", "/v1/regions").Reply(c.status, c.body, c.header);
     e2e::ApiHome home(api);
     home.env["NIMBREL_TRACE"] = (home.path() / "trace.log").string();
     const auto r = home.Run({"regions"});

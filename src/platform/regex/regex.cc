@@ -26,26 +26,32 @@ namespace {
 
 constexpr int kGroups = 10;  // the whole match and \1 ... \9
 
-// Calls `found(match, groups)` with each match that starts at `from` or later, left to right.
-// An empty match would be found again where it stands: the search goes on one character past
-// it, never into the middle of a UTF-8 one. Right after a match an empty one is none.
+// Calls `found(match, groups)` with each match that starts at `from` or later, left to right;
+// `found` gives where the search goes on, at the match's end or past it, or npos to end it. An
+// empty match would be found again where it stands: the search goes on one character past it,
+// never into the middle of a UTF-8 one. Right after a match an empty one is none.
 template <class F>
 void Scan(const RE2& re, std::string_view text, std::size_t from, F&& found) {
   if (!re.ok() || from > text.size()) return;
   const bool utf8 = re.options().encoding() == RE2::Options::EncodingUTF8;
   const re2::StringPiece input(text.data(), text.size());
   const int groups = std::min(kGroups, 1 + re.NumberOfCapturingGroups());
+  const auto step = [&](std::size_t at) {
+    return at + (utf8 && at < text.size() ? unicode::DecodeAt(text, at).length : 1);
+  };
   re2::StringPiece match[kGroups];
   std::size_t last = std::string::npos;  // where the last match ends
   for (std::size_t at = from; at <= text.size();) {
     if (!re.Match(input, at, text.size(), RE2::UNANCHORED, match, groups)) return;
     const std::size_t start = static_cast<std::size_t>(match[0].data() - text.data());
-    const std::size_t stop = start + match[0].size();
-    at = stop;
-    if (stop == start) at += utf8 && at < text.size() ? unicode::DecodeAt(text, at).length : 1;
-    if (stop == start && last == start) continue;
-    last = stop;
-    if (!found(match, groups)) return;
+    if (match[0].empty() && last == start) {
+      at = step(start);
+      continue;
+    }
+    const std::size_t next = found(match, groups);
+    if (next == std::string::npos) return;
+    last = next;
+    at = next == start ? step(start) : next;
   }
 }
 
@@ -72,7 +78,7 @@ void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t 
     with.clear();
     if (!re_->Rewrite(&with, pattern, match, groups)) {
       failed = true;
-      return false;
+      return std::string::npos;
     }
     if (!replaced) out.reserve(text.size() + room);
     replaced = true;
@@ -80,7 +86,7 @@ void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t 
     append(std::string_view(text).substr(done, start - done));
     append(with);
     done = start + match[0].size();
-    return true;
+    return done;
   });
   if (!replaced || failed) return;
   append(std::string_view(text).substr(done));
@@ -88,7 +94,7 @@ void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t 
 }
 
 void Regex::ForEachMatch(std::string_view text,
-                         const std::function<void(const Match&)>& found) const {
+                         const std::function<std::size_t(const Match&)>& found) const {
   Match m;
   Scan(*re_, text, 0, [&](const re2::StringPiece* match, int groups) {
     m.start = static_cast<std::size_t>(match[0].data() - text.data());
@@ -99,8 +105,7 @@ void Regex::ForEachMatch(std::string_view text,
         m.groups[i - 1].emplace(match[i].data(), match[i].size());
       }
     }
-    found(m);
-    return true;
+    return std::max(found(m), m.stop);
   });
 }
 

@@ -44,9 +44,11 @@ class Regex {
   // Replaces every match in `text` that starts at `from` or later; `rewrite` names groups as
   // \1 ... \9. The text before `from` is context for anchors and is left as it is.
   void ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from = 0) const;
-  // Calls `found` with each match that ReplaceAll would replace, left to right. Copies nothing of
-  // `text`, which may be of any size.
-  void ForEachMatch(std::string_view text, const std::function<void(const Match&)>& found) const;
+  // Calls `found` with each match, left to right, the search going on where `found` says: at the
+  // match's end (as ReplaceAll goes on) or past it, when the caller reads on beyond what the
+  // pattern took. Copies nothing of `text`, which may be of any size.
+  void ForEachMatch(std::string_view text,
+                    const std::function<std::size_t(const Match&)>& found) const;
   // Empty for a valid pattern.
   const std::string& error() const { return error_; }
 

@@ -113,10 +113,11 @@ std::unique_ptr<PrinterCloser> NewStdLogger();
 std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 
 // `text` with credentials hidden: the values of Authorization, X-Auth*, Cookie and Set-Cookie
-// header lines; of password, token, apikey and passcode parameters, up to the next "&", line end
-// or quote that no backslash escapes; and of JSON members named after them (with or without
-// white space around the colon), each string value whole, whatever it holds, to the end of the
-// text when it is never closed.
+// header lines; of password, token, apikey and passcode parameters, up to the next "&" or line
+// end, a quoted one through its closing quote, one in a JSON string up to the quote that closes
+// that string; and of JSON members whose key holds one of those four words (with no underscore
+// after it), each string value whole, whatever it holds, to the end of the text when it is never
+// closed. A member's key is itself hidden as any text is.
 std::string Sanitize(std::string_view text);
 // The same, handed to `out` a piece at a time, in order: the pieces of `text` that are not hidden
 // are views into it, so that a text of any size costs no copy.
