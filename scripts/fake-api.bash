@@ -4,12 +4,12 @@
 
 fake_pid=""
 
-# Starts the fake API with these arguments (after --api) on a port the system picks, and sets
-# fake_port, and with --tls fake_ca, the authority to trust.
-fake_api_start() {
+# Starts the fake server with these arguments on a port the system picks, and sets fake_port,
+# and with --tls fake_ca, the authority to trust.
+fake_start() {
   local out="$home/fake.$$.out"
   : >"$out"
-  "$fake" --api "$@" >"$out" &
+  "$fake" "$@" >"$out" &
   fake_pid=$!
   fake_port=""
   fake_ca=""
@@ -23,9 +23,12 @@ fake_api_start() {
     kill -0 "$fake_pid" 2>/dev/null || break
     sleep 0.05
   done
-  echo "the fake VPC API did not start" >&2
+  echo "the fake server did not start" >&2
   return 1
 }
+
+# The fake VPC API, with these arguments after --api.
+fake_api_start() { fake_start --api "$@"; }
 
 fake_api_stop() {
   if [ -n "$fake_pid" ]; then

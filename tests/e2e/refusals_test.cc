@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,67 @@ TEST(Refusals, AnAnswerCutShortInAStringIsReportedWithoutItsBytes) {
     const std::string* const texts[] = {&r.out, &r.err, &log};
     for (const std::string* text : texts) {
       EXPECT_EQ(text->find(c.secret), std::string::npos) << text->substr(0, 4096);
+    }
+  }
+}
+
+// An answer that is no JSON costs about what a sound answer of its size costs, whatever is
+// wrong and wherever it stands: the parser is never made to copy the long token it stops in, and
+// the report names the place alone. Each answer is made only when asked for, so that the test
+// holds none of them when it starts the program, whose peak would count what the test holds.
+TEST(Refusals, ABrokenAnswerCostsNoMoreMemoryThanASoundOneOfItsSize) {
+  constexpr std::size_t kSize = std::size_t{16} << 20;
+  const std::string head = R"({"regions":[{"name":")";
+  const std::string at = "FAILED\njson: parse error at line 1, column ";
+  const std::string value = ": syntax error while parsing value - ";
+  struct Case {
+    const char* name;
+    std::function<std::string()> body;
+    std::string want;  // on standard output
+  };
+  const auto a = [] { return std::string(kSize, 'a'); };
+  const Case sound = {"sound", [&] { return head + a() + "\"}]}"; }, ""};
+  const Case cases[] = {
+      {"a control character two bytes before a string's end",
+       [&] { return head + a() + "\x01x\"}]}"; },
+       at + std::to_string(head.size() + kSize + 1) + value +
+           "invalid string: control character U+0001 (SOH) must be escaped to \\u0001\n\n"},
+      {"a malformed number",
+       [] { return R"({"regions":[{"name":"r","x":)" + std::string(kSize, '1') + ".x}]}"; },
+       at + std::to_string(28 + kSize + 2) + value +
+           "invalid number; expected digit after '.'\n\n"},
+      {"a secret of escaped backslashes cut short",
+       [] { return R"({"regions":[{"name":"r","password":")" + std::string(kSize, '\\'); },
+       at + std::to_string(36 + kSize + 1) + value + "invalid string: missing closing quote\n\n"},
+      {"a string cut ten bytes after an escaped slash",
+       [&] { return head + a() + "\\/" + std::string(10, 'b'); },
+       at + std::to_string(head.size() + kSize + 13) + value +
+           "invalid string: missing closing quote\n\n"},
+      {"a long string where a comma belongs",
+       [&] { return R"({"regions":[{"name":"r"} ")" + a() + "\"]}"; },
+       at + std::to_string(26 + kSize + 1) +
+           ": syntax error while parsing array - unexpected string literal; expected ']'\n\n"},
+  };
+  const auto run = [](const Case& c) {
+    support::FakeServer api;
+    api.On("GET", "/v1/regions").Handle([&](const support::RecordedRequest&) {
+      return support::Answer{.body = c.body()};
+    });
+    e2e::ApiHome home(api);
+    return home.Run({"regions", "--json"});
+  };
+  const auto decoded = run(sound);
+  ASSERT_EQ(decoded.exit_code, 0) << decoded.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = run(c);
+    EXPECT_EQ(r.out, c.want);
+    EXPECT_EQ(r.exit_code, 1);
+    RecordProperty(c.name, std::to_string(r.peak_kib) + " KiB, sound " +
+                               std::to_string(decoded.peak_kib) + " KiB");
+    // AddressSanitizer keeps freed blocks back, so there the peak says nothing of what is held.
+    if (!support::kAddressSanitizer) {
+      EXPECT_LE(r.peak_kib, decoded.peak_kib);
     }
   }
 }

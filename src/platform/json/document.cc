@@ -116,151 +116,321 @@ void AppendText(std::string& out, std::string_view content) {
 
 }  // namespace
 
-std::optional<Document> Document::Read(std::string_view text, int max_depth) {
-  if (text.size() >= kNotPlain) return std::nullopt;
-  try {
-    Document document(text);
-    // A guess from typical answers, so that the index rarely grows: a token per 16 bytes.
-    document.tokens_.reserve(text.size() / 16 + 4);
-    if (!document.Scan(max_depth)) return std::nullopt;
-    document.tokens_.shrink_to_fit();
-    return document;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-}
+namespace {
 
-bool Document::Scan(int max_depth) {
-  const std::string_view s = text_;
-  const std::size_t n = s.size();
-  std::vector<std::uint32_t> open;  // the open objects and arrays, innermost last
-  std::size_t i = 0;
-  const auto skip_blanks = [&] {
-    while (i < n && IsBlank(s[i])) ++i;
-  };
-  // After "{" or ",": a member's key and its colon.
-  const auto key = [&] {
-    skip_blanks();
-    if (i == n || s[i] != '"' || !ScanString(i)) return false;
-    skip_blanks();
-    if (i == n || s[i] != ':') return false;
-    ++i;
-    return true;
-  };
-  bool want_value = true;
-  while (true) {
-    skip_blanks();
-    if (want_value) {
-      if (i == n) return false;
-      const char c = s[i];
-      want_value = false;
-      if (c == '{' || c == '[') {
-        if (open.size() >= static_cast<std::size_t>(max_depth)) return false;
-        open.push_back(static_cast<std::uint32_t>(tokens_.size()));
-        tokens_.push_back({static_cast<std::uint32_t>(i), 0});
-        ++i;
-        skip_blanks();
-        if (i < n && s[i] == (c == '{' ? '}' : ']')) continue;  // empty: closed below
-        if (c == '{' && !key()) return false;
-        want_value = true;
-      } else if (c == '"') {
-        if (!ScanString(i)) return false;
-      } else if (c == '-' || IsDigit(c)) {
-        if (!ScanNumber(i)) return false;
-      } else {
-        const std::string_view word = c == 't' ? "true" : c == 'f' ? "false" : "null";
-        if (s.compare(i, word.size(), word) != 0) return false;
-        tokens_.push_back({static_cast<std::uint32_t>(i), 0});
-        i += word.size();
-      }
-      continue;
-    }
-    if (open.empty()) return i == n;
-    if (i == n) return false;
-    Token& container = tokens_[open.back()];
-    const bool object = s[container.at] == '{';
-    if (s[i] == ',') {
-      ++i;
-      if (object && !key()) return false;
-      want_value = true;
-    } else if (s[i] == (object ? '}' : ']')) {
-      ++i;
-      container.extra = static_cast<std::uint32_t>(tokens_.size());
-      open.pop_back();
-    } else {
-      return false;
-    }
-  }
-}
+constexpr std::size_t kNone = std::string_view::npos;
 
-bool Document::ScanString(std::size_t& at) {
-  const std::string_view s = text_;
-  const std::size_t start = at + 1;
-  std::uint32_t flags = 0;
-  std::size_t i = start;
+// A string or number token as the parser lexes it.
+struct Lexed {
+  // Past a token: a string's closing quote, the byte after a number. Else the byte the parser
+  // refuses, or the end of the text.
+  std::size_t end = 0;
+  bool ok = false;
+  bool plain = true;             // a string whose content is its text
+  bool readable = true;          // a number that a double holds
+  std::size_t boundary = kNone;  // see LexString
+};
+
+// The string whose opening quote is at `at`. A character of its content starts at every place
+// of a run of plain bytes and after every escape and other character; `boundary` is the first
+// such place at `from` or past it, where a piece of the string may start.
+Lexed LexString(std::string_view s, std::size_t at, std::size_t from = kNone) {
+  Lexed out;
+  std::size_t i = at + 1;
   while (true) {
+    const std::size_t run = i;
     while (i < s.size() && kPlainByte[static_cast<unsigned char>(s[i])]) ++i;
-    if (i == s.size()) return false;
+    if (out.boundary == kNone && from <= i) out.boundary = std::max(from, run);
+    out.end = i;
+    if (i == s.size()) return out;
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '"') break;
-    if (c < 0x20) return false;  // a control character must be escaped
+    if (c == '"') {
+      out.ok = true;
+      return out;
+    }
+    if (c < 0x20) return out;  // a control character must be escaped
     if (c == '\\') {
-      flags = kNotPlain;
-      if (i + 1 == s.size()) return false;
-      const char e = s[i + 1];
-      if (e == 'u') {
-        if (detail::HexValue(s, i + 2) < 0) return false;
+      out.plain = false;
+      const char e = i + 1 < s.size() ? s[i + 1] : '\0';
+      if (e == 'u' && detail::HexValue(s, i + 2) >= 0) {
         i += 6;
       } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' ||
                  e == 'r' || e == 't') {
         i += 2;
       } else {
-        return false;
+        out.end = i + 1;
+        return out;
       }
       continue;
     }
     const unicode::Decoded d = unicode::DecodeAt(s, i);
-    if (!d.valid()) flags = kNotPlain;  // read as U+FFFD
+    if (!d.valid()) out.plain = false;  // read as U+FFFD
     i += d.length;
   }
-  tokens_.push_back(
-      {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(i - start) | flags});
-  at = i + 1;
-  return true;
 }
 
-bool Document::ScanNumber(std::size_t& at) {
-  const std::string_view s = text_;
+Lexed LexNumber(std::string_view s, std::size_t at) {
+  Lexed out;
   std::size_t i = at;
   const auto digits = [&] {
     const std::size_t from = i;
     while (i < s.size() && IsDigit(s[i])) ++i;
     return i - from;
   };
+  const auto refused = [&] {
+    out.end = i;
+    return out;
+  };
   if (s[i] == '-') ++i;
   if (i < s.size() && s[i] == '0') {
     ++i;
   } else if (digits() == 0) {
-    return false;
+    return refused();
   }
   bool integer = true;
   if (i < s.size() && s[i] == '.') {
     ++i;
     integer = false;
-    if (digits() == 0) return false;
+    if (digits() == 0) return refused();
   }
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     integer = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (digits() == 0) return false;
+    if (digits() == 0) return refused();
   }
-  const std::string_view token = s.substr(at, i - at);
+  out.end = i;
+  out.ok = true;
   // Eighteen digits always fit 64 bits; anything else must at least fit a double.
-  if ((!integer || token.size() > 18) && !Readable(token)) return false;
-  tokens_.push_back({static_cast<std::uint32_t>(at), 0});
-  at = i;
-  return true;
+  const std::string_view token = s.substr(at, i - at);
+  out.readable = (integer && token.size() <= 18) || Readable(token);
+  return out;
+}
+
+// What the parser expects next, between two tokens.
+enum class Want {
+  kValue,   // at the start, after a colon or after an array's comma
+  kEntry,   // after "[": a value or "]"
+  kMember,  // after "{": a key or "}"
+  kKey,     // after an object's comma
+  kColon,   // after a key
+  kMore,    // after a value in an object or array: a comma or its end
+  kEnd,     // after the whole value
+};
+
+}  // namespace
+
+// Reads a text's grammar once, token by token, as the parser does; indexes it into a Document
+// when asked, and otherwise says where it stops being JSON.
+class Scanner {
+ public:
+  Scanner(std::string_view text, const ScanOptions& options)
+      : s_(text), options_(options), document_(text) {
+    // A Document holds places of 31 bits.
+    options_.index = options.index && text.size() < Document::kNotPlain;
+    // A guess from typical answers, so that the index rarely grows: a token per 16 bytes.
+    if (options_.index) document_.tokens_.reserve(text.size() / 16 + 4);
+  }
+
+  Scanned Run();
+
+ private:
+  struct Open {
+    char kind;  // '{' or '['
+    std::uint32_t token;
+  };
+
+  void Push(std::size_t at, std::uint32_t extra = 0) {
+    if (options_.index) {
+      document_.tokens_.push_back({static_cast<std::uint32_t>(at), extra});
+    }
+  }
+  std::uint32_t Tokens() const { return static_cast<std::uint32_t>(document_.tokens_.size()); }
+  // Reads the string that starts at `i` and moves past it; false where it is none.
+  bool String(std::size_t& i) {
+    const Lexed string = LexString(s_, i);
+    if (!string.ok) return false;
+    Push(i,
+         static_cast<std::uint32_t>(string.end - i - 1) | (string.plain ? 0 : Document::kNotPlain));
+    i = string.end + 1;
+    return true;
+  }
+  Want AfterValue() const { return open_.empty() ? Want::kEnd : Want::kMore; }
+  Fault FaultAt(std::size_t token, Want want) const;
+
+  std::string_view s_;
+  ScanOptions options_;
+  Document document_;
+  std::vector<Open> open_;  // innermost last
+  bool rewritten_ = false;  // Parse reads the text only after rewriting some of it
+};
+
+Scanned Scanner::Run() {
+  const std::size_t n = s_.size();
+  std::size_t i = 0;
+  // The parser skips a byte order mark at the very start; the Document has no place for it.
+  if (s_.starts_with("\xEF\xBB\xBF")) {
+    i = 3;
+    rewritten_ = true;
+  }
+  Want want = Want::kValue;
+  const auto close = [&] {
+    if (options_.index) document_.tokens_[open_.back().token].extra = Tokens();
+    open_.pop_back();
+    ++i;
+    want = AfterValue();
+  };
+  // Each turn reads one token, or refuses it.
+  while (want != Want::kEnd || options_.whole) {
+    while (i < n && IsBlank(s_[i])) ++i;
+    const std::size_t at = i;
+    const char c = i < n ? s_[i] : '\0';
+    switch (want) {
+      case Want::kEntry:
+        if (c == ']') {
+          close();
+          continue;
+        }
+        [[fallthrough]];
+      case Want::kValue:
+        if (i == n) return {.fault = FaultAt(at, want)};
+        if (c == '{' || c == '[') {
+          if (open_.size() >= static_cast<std::size_t>(options_.max_depth)) {
+            return {.fault = FaultAt(at, want)};
+          }
+          open_.push_back({c, Tokens()});
+          Push(at);
+          ++i;
+          want = c == '{' ? Want::kMember : Want::kEntry;
+          continue;
+        }
+        if (c == '"') {
+          if (!String(i)) return {.fault = FaultAt(at, want)};
+        } else if (c == '-' || IsDigit(c)) {
+          const Lexed number = LexNumber(s_, at);
+          if (!number.ok) return {.fault = FaultAt(at, want)};
+          rewritten_ = rewritten_ || !number.readable;
+          Push(at);
+          i = number.end;
+        } else {
+          const std::string_view word = c == 't' ? "true" : c == 'f' ? "false" : "null";
+          if (s_.compare(at, word.size(), word) != 0) return {.fault = FaultAt(at, want)};
+          Push(at);
+          i += word.size();
+        }
+        want = AfterValue();
+        continue;
+      case Want::kMember:
+        if (c == '}') {
+          close();
+          continue;
+        }
+        [[fallthrough]];
+      case Want::kKey:
+        if (c != '"' || !String(i)) return {.fault = FaultAt(at, want)};
+        want = Want::kColon;
+        continue;
+      case Want::kColon:
+        if (i == n || c != ':') return {.fault = FaultAt(at, want)};
+        ++i;
+        want = Want::kValue;
+        continue;
+      case Want::kMore:
+        if (i < n && c == ',') {
+          ++i;
+          want = open_.back().kind == '{' ? Want::kKey : Want::kValue;
+          continue;
+        }
+        if (i < n && c == (open_.back().kind == '{' ? '}' : ']')) {
+          close();
+          continue;
+        }
+        return {.fault = FaultAt(at, want)};
+      case Want::kEnd:
+        if (i != n) return {.fault = FaultAt(at, want)};
+        break;
+    }
+    break;
+  }
+  if (!options_.index || rewritten_) return {};
+  document_.tokens_.shrink_to_fit();
+  return {.document = std::move(document_)};
+}
+
+Fault Scanner::FaultAt(std::size_t token, Want want) const {
+  // The shortest text that leaves the parser where the text does: what it says next depends on
+  // the innermost container and what that expects alone, so the outer ones are arrays and the
+  // values and members before are none.
+  Fault fault;
+  if (open_.empty()) {
+    if (want == Want::kEnd) fault.context = "0";
+  } else {
+    fault.context.assign(open_.size() - 1, '[');
+    const bool object = open_.back().kind == '{';
+    switch (want) {
+      case Want::kValue:
+        fault.context += object ? "{\"\":" : "[0,";
+        break;
+      case Want::kEntry:
+        fault.context += "[";
+        break;
+      case Want::kMember:
+        fault.context += "{";
+        break;
+      case Want::kKey:
+        fault.context += "{\"\":0,";
+        break;
+      case Want::kColon:
+        fault.context += "{\"\"";
+        break;
+      case Want::kMore:
+      case Want::kEnd:
+        fault.context += object ? "{\"\":0" : "[0";
+        break;
+    }
+  }
+  // A blank before the token, so that it never runs on from the context, nor reads as a byte
+  // order mark where the text had none.
+  if (token > 0) fault.context += ' ';
+
+  // Where the parser's reading of the token ends; of a long string or run of digits, the first
+  // and last bytes are enough to stop it there.
+  constexpr std::size_t kKept = 16;
+  std::size_t stop = token;
+  std::size_t from = token;
+  const std::size_t n = s_.size();
+  const auto drop = [&](std::size_t until, std::size_t resume) {
+    fault.kept.push_back({from, until - from});
+    from = resume;
+  };
+  if (token < n && s_[token] == '"') {
+    stop = LexString(s_, token).end;
+    if (stop - token > 2 * kKept) drop(token + 1, LexString(s_, token, stop - kKept).boundary);
+  } else if (token < n && (s_[token] == '-' || IsDigit(s_[token]))) {
+    stop = LexNumber(s_, token).end;
+    for (std::size_t i = token; i < stop;) {
+      std::size_t run = i;
+      while (run < stop && IsDigit(s_[run])) ++run;
+      if (run - i > 4) drop(i + 2, run - 2);
+      i = std::max(run, i + 1);
+    }
+  }
+  std::size_t end = std::min(n, stop + kKept);
+  while (end < n && (static_cast<unsigned char>(s_[end]) & 0xC0) == 0x80) ++end;
+  fault.kept.push_back({from, end - from});
+  return fault;
+}
+
+Scanned Scan(std::string_view text, const ScanOptions& options) {
+  try {
+    return Scanner(text, options).Run();
+  } catch (const std::bad_alloc&) {
+    return {};  // no index: the parser reads it, and says when memory runs out
+  }
+}
+
+std::optional<Document> Document::Read(std::string_view text, int max_depth) {
+  return Scan(text, {.max_depth = max_depth}).document;
 }
 
 std::string_view Node::Content() const {

@@ -67,6 +67,33 @@ class Node {
   std::uint32_t index_;
 };
 
+// Where a text stops being JSON, as the parser reads it, in the fewest bytes that make the
+// parser stop there for the same reason: `context` leaves it where the text does (the open
+// objects and arrays and what it expects next), then the pieces of the text in `kept`, in order,
+// from the token it stops in: a long string or number in it loses its middle, which the parser
+// would only copy. The parser's place in that text maps back to the text through `kept`.
+struct Fault {
+  struct Piece {
+    std::size_t at, size;
+  };
+  std::string context;
+  std::vector<Piece> kept;
+};
+
+struct ScanOptions {
+  // The text is one value; else its first one, and what follows that is not read.
+  bool whole = true;
+  int max_depth = kMaxDepth;
+  // Index the text as a Document where it is plain JSON.
+  bool index = true;
+};
+
+// What one reading of a text for its shape found: its Document, when one was asked for and the
+// text is plain JSON; where it stops being JSON; or neither, for JSON that Parse reads only after
+// rewriting it (see Document::Read).
+struct Scanned;
+Scanned Scan(std::string_view text, const ScanOptions& options = {});
+
 class Document {
  public:
   // The document of `text`, or nullopt where Parse would refuse the text or would read it only
@@ -78,6 +105,7 @@ class Document {
 
  private:
   friend class Node;
+  friend class Scanner;
   struct Token {
     std::uint32_t at;  // where the token starts in the text
     // An object or array: the index of the token after it and all it holds. A string: its
@@ -88,12 +116,14 @@ class Document {
   static constexpr std::uint32_t kNotPlain = 1u << 31;
 
   explicit Document(std::string_view text) : text_(text) {}
-  bool Scan(int max_depth);
-  bool ScanString(std::size_t& at);
-  bool ScanNumber(std::size_t& at);
 
   std::string_view text_;
   std::vector<Token> tokens_;
+};
+
+struct Scanned {
+  std::optional<Document> document;
+  std::optional<Fault> fault;
 };
 
 // Whether two of `keys` are equal without regard to letter case.

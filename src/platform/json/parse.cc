@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -109,10 +110,8 @@ using Overflowed = std::vector<OverflowedNumber>;  // by place
 // Builds a Value from the parser's events, iteratively, so deep input costs no stack.
 class Builder {
  public:
-  // The parser reads `text` up to `read_end`.
-  Builder(std::string_view text, std::size_t read_end, const Overflowed& overflowed,
-          const ParseOptions& options)
-      : text_(text), read_end_(read_end), overflowed_(overflowed), options_(options) {}
+  Builder(const Overflowed& overflowed, const ParseOptions& options)
+      : overflowed_(overflowed), options_(options) {}
 
   bool null() { return Put(Value()); }
   bool boolean(bool b) { return Put(Value(b)); }
@@ -144,16 +143,20 @@ class Builder {
   bool end_array() { return Close(); }
   bool parse_error(std::size_t position, const std::string& token,
                    const nlohmann::detail::exception& e) {
-    error_kind_ = ErrorKind::kSyntax;
-    // Past what it was given, the parser met the end of a string left open: the text's own end.
-    const bool cut = position > read_end_ && read_end_ < text_.size();
-    error_ = detail::ParseErrorText(text_, cut ? text_.size() + 1 : position, token, e.what(), cut);
+    refusal_ = {position, token, e.what()};
     return false;
   }
 
+  // Where and why the parser refused the text, when it did.
+  struct Refusal {
+    std::size_t position = 0;  // the bytes it had read
+    std::string token, what;
+  };
+
   Value& root() { return root_; }
-  const std::string& error() const { return error_; }
-  ErrorKind error_kind() const { return error_kind_; }
+  const std::optional<Refusal>& refusal() const { return refusal_; }
+  // A limit reached, when that ended the parse.
+  const std::string& limit() const { return limit_; }
 
  private:
   Value* Slot() {
@@ -173,8 +176,7 @@ class Builder {
   }
   bool Open(Value container) {
     if (stack_.size() >= static_cast<std::size_t>(options_.max_depth)) {
-      error_kind_ = ErrorKind::kLimit;
-      error_ = "nesting deeper than " + std::to_string(options_.max_depth) + " levels";
+      limit_ = "nesting deeper than " + std::to_string(options_.max_depth) + " levels";
       return false;
     }
     Value* slot = Slot();
@@ -209,8 +211,6 @@ class Builder {
     members.push_back({k, std::nullopt});
   }
 
-  std::string_view text_;  // as the parser reads it, for the place of an error
-  std::size_t read_end_;
   const Overflowed& overflowed_;
   const ParseOptions& options_;
   std::size_t numbers_ = 0;  // read so far
@@ -219,17 +219,15 @@ class Builder {
   std::vector<Value*> stack_;  // the open containers; only the innermost one grows
   std::vector<std::string> keys_;
   std::vector<Value::MemberOrder> orders_;  // of the open containers, filled for objects only
-  std::string error_;
-  ErrorKind error_kind_ = ErrorKind::kSyntax;
+  std::optional<Refusal> refusal_;
+  std::string limit_;
 };
 
 // Valid JSON the parser would refuse, and a host file judged invalid is written anew, losing the
 // login: a "\uD800" without its partner reads as U+FFFD, and a number too large for a double is
-// replaced by a zero (see Overflowed). Gives where the string that the text ends in begins, if
-// it ends in one.
-std::size_t Prepare(std::string& text, Overflowed& overflowed) {
+// replaced by a zero (see Overflowed).
+void Prepare(std::string& text, Overflowed& overflowed) {
   bool in_string = false;
-  std::size_t string_start = 0;
   std::size_t numbers = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -246,7 +244,6 @@ std::size_t Prepare(std::string& text, Overflowed& overflowed) {
         continue;
       }
       in_string = c == '"';
-      string_start = i;
       continue;
     }
     if (c == '"') {
@@ -269,25 +266,6 @@ std::size_t Prepare(std::string& text, Overflowed& overflowed) {
     if (unit >= 0xD800 && unit <= 0xDFFF) text.replace(i + 2, 4, "fffd");
     if (unit >= 0) i += 5;
   }
-  return in_string ? string_start : text.npos;
-}
-
-// How much of `text` the parser is given: all, but for the plain tail of a string left open at
-// the end (an answer cut short), which begins at `open`. Without it the parser stops for the
-// same reason, the end of the text, and spares copying the whole string into its message.
-std::size_t ReadEnd(std::string_view text, std::size_t open) {
-  if (open == text.npos) return text.size();
-  std::size_t end = text.size();
-  // The text is valid UTF-8 by now: every other byte reads as itself.
-  const auto plain = [](char c) {
-    return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\';
-  };
-  while (end > open + 1 && plain(text[end - 1])) --end;
-  if (end == open + 1) return end;
-  // Past the last byte that is not plain, which may begin an escape: the escape's own bytes.
-  end = std::min(text.size(), end + 5);
-  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  return end;
 }
 
 }  // namespace
@@ -362,19 +340,25 @@ std::string ToValidUtf8(std::string_view text) {
 
 namespace {
 
-Result<Value> ParseText(std::string_view text, bool whole, const ParseOptions& options) {
+// The parser over `text` (repaired as Prepare says), building its value. `place` gives where an
+// error stands in `text` for the bytes the parser had read, when the parser read another text.
+Result<Value> Run(std::string& text, bool whole, const ParseOptions& options,
+                  std::string_view original = {},
+                  const std::function<std::size_t(std::size_t)>& place = nullptr) {
   try {
-    std::string valid = ToValidUtf8(text);
     Overflowed overflowed;
-    const std::size_t read_end = ReadEnd(valid, Prepare(valid, overflowed));
-    Builder builder(valid, read_end, overflowed, options);
-    if (!nlohmann::json::sax_parse(valid.begin(), valid.begin() + read_end, &builder,
-                                   nlohmann::json::input_format_t::json, whole)) {
-      return MakeError(
-          "json: " + (builder.error().empty() ? std::string("invalid text") : builder.error()),
-          builder.error_kind());
+    Prepare(text, overflowed);
+    Builder builder(overflowed, options);
+    if (nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, whole)) {
+      return std::move(builder.root());
     }
-    return std::move(builder.root());
+    if (!builder.limit().empty()) return MakeError("json: " + builder.limit(), ErrorKind::kLimit);
+    if (!builder.refusal()) return MakeError("json: invalid text", ErrorKind::kSyntax);
+    const Builder::Refusal& r = *builder.refusal();
+    const std::string said =
+        place ? detail::ParseErrorText(original, place(r.position), r.token, r.what, true)
+              : detail::ParseErrorText(text, r.position, r.token, r.what);
+    return MakeError("json: " + said, ErrorKind::kSyntax);
   } catch (const std::bad_alloc&) {
     // Valid text too large for the memory left is no reason to call it invalid.
     return MakeError("json: out of memory", ErrorKind::kLimit);
@@ -383,7 +367,82 @@ Result<Value> ParseText(std::string_view text, bool whole, const ParseOptions& o
   }
 }
 
+// Why `text` is no JSON, said at the cost of a few bytes whatever its size: the parser is given
+// the fault's short form alone, and its place in that is mapped back to the text. None where the
+// parser takes that form.
+std::optional<Error> Refuse(std::string_view text, const Fault& fault, bool whole,
+                            const ParseOptions& options) {
+  std::string shown = fault.context;
+  std::vector<std::size_t> sizes;  // of each kept piece, as the parser reads it
+  for (const Fault::Piece& piece : fault.kept) {
+    const std::string valid = ToValidUtf8(text.substr(piece.at, piece.size));
+    sizes.push_back(valid.size());
+    shown += valid;
+  }
+  // The bytes of `text` that the parser had read once it read `read` bytes of `shown`: the
+  // context is none of them; a byte it read as U+FFFD counts as one.
+  const auto place = [&](std::size_t read) {
+    read -= std::min(read, fault.context.size());
+    for (std::size_t k = 0; k < fault.kept.size(); ++k) {
+      const Fault::Piece& piece = fault.kept[k];
+      if (read > sizes[k] && k + 1 < fault.kept.size()) {
+        read -= sizes[k];
+        continue;
+      }
+      std::size_t at = piece.at, seen = 0;
+      while (seen < read && at < piece.at + piece.size) {
+        const unicode::Decoded d = unicode::DecodeAt(text, at);
+        const std::size_t taken = d.valid() ? std::min(d.length, read - seen) : d.length;
+        seen += d.valid() ? taken : 3;
+        at += taken;
+      }
+      return at + (read - std::min(read, seen));  // past the end: the end of the text read
+    }
+    return read;
+  };
+  Result<Value> shortened = Run(shown, whole, options, text, place);
+  if (shortened) return std::nullopt;
+  return shortened.error();
+}
+
+Result<Value> ParseText(std::string_view text, bool whole, const ParseOptions& options) {
+  const Scanned scanned = Scan(
+      text,
+      {.whole = whole, .max_depth = options.max_depth, .index = whole && !options.member_order});
+  if (scanned.fault) {
+    // Should the short form be JSON after all, the whole text is read to say what it is.
+    if (std::optional<Error> refused = Refuse(text, *scanned.fault, whole, options)) {
+      return *refused;
+    }
+  } else if (scanned.document) {
+    try {
+      return scanned.document->root().ToValue();
+    } catch (const std::bad_alloc&) {
+      return MakeError("json: out of memory", ErrorKind::kLimit);
+    }
+  }
+  return detail::ParseWhole(text, whole, options);
+}
+
 }  // namespace
+
+std::optional<Error> detail::ShortRefusal(std::string_view text, bool whole,
+                                          const ParseOptions& options) {
+  const Scanned scanned =
+      Scan(text, {.whole = whole, .max_depth = options.max_depth, .index = false});
+  if (!scanned.fault) return std::nullopt;
+  return Refuse(text, *scanned.fault, whole, options);
+}
+
+Result<Value> detail::ParseWhole(std::string_view text, bool whole, const ParseOptions& options) {
+  std::string valid;
+  try {
+    valid = ToValidUtf8(text);
+  } catch (const std::bad_alloc&) {
+    return MakeError("json: out of memory", ErrorKind::kLimit);
+  }
+  return Run(valid, whole, options);
+}
 
 Result<Value> Parse(std::string_view text, const ParseOptions& options) {
   // The parser takes a NUL byte for the end of the input; JSON text allows it nowhere.
@@ -391,16 +450,6 @@ Result<Value> Parse(std::string_view text, const ParseOptions& options) {
     return MakeError(
         "json: parse error at " + detail::PlaceOf(text, nul + 1) + ": invalid character NUL",
         ErrorKind::kSyntax);
-  }
-  // Most text needs no rewriting: read it in place, without building the parser's tokens.
-  if (!options.member_order) {
-    if (std::optional<Document> document = Document::Read(text, options.max_depth)) {
-      try {
-        return document->root().ToValue();
-      } catch (const std::bad_alloc&) {
-        return MakeError("json: out of memory", ErrorKind::kLimit);
-      }
-    }
   }
   return ParseText(text, true, options);
 }

@@ -1,8 +1,10 @@
 // Reading JSON text. Strict grammar, with one leniency: every byte that is not part of valid
 // UTF-8 is first replaced by U+FFFD, so that one stray byte in a file never makes it invalid.
+// An error's place counts the text's own bytes.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,13 @@ std::string ParseErrorText(std::string_view text, std::size_t position, std::str
                            std::string_view what, bool own_place = false);
 // The four hexadecimal digits at `at` in `s` (those of a unicode escape), or -1.
 int HexValue(std::string_view s, std::size_t at);
+// The parser over the whole of `text`, token by token, as Parse reads JSON that it must rewrite.
+// Parse says why other text is no JSON in the same words, at a cost that no long token in it
+// makes large; the place of an error here is of the text after invalid UTF-8 was replaced.
+Result<Value> ParseWhole(std::string_view text, bool whole, const ParseOptions& options);
+// Why `text` is no JSON as Parse says it, from the few bytes of the fault alone; none where the
+// text is JSON or those bytes do not make the parser stop (Parse then reads the whole text).
+std::optional<Error> ShortRefusal(std::string_view text, bool whole, const ParseOptions& options);
 }  // namespace detail
 
 // `text` with each byte that does not belong to a valid UTF-8 sequence replaced by U+FFFD.

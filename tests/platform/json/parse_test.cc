@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/json/writer.h"
 #include "support/run.h"
@@ -120,17 +121,18 @@ TEST(JsonParse, AnErrorQuotesNoneOfTheText) {
        at + "1, column 9: syntax error while parsing object key - invalid string: missing "
             "closing quote; expected string literal"},
       {"cut after an escape", R"({"a":"s\u0041ecret)", at + "1, column 19" + cut},
-      {"cut on line three after a letter of two bytes and an invalid byte",
+      {"cut on line three after a letter of two bytes and an invalid byte, each byte counted",
        "[\n1,\n\"\xC3\xA9s\xFF"
        "ecret",
-       at + "3, column 13" + cut},
+       at + "3, column 11" + cut},
       {"a control character in a string", "[\"se\tcret\"]",
        at + "1, column 5" + value +
            "invalid string: control character U+0009 (HT) must be escaped to \\u0009 or \\t"},
       {"a word that is no literal", "[1,2 secret]",
        at + "1, column 6: syntax error while parsing array - invalid literal; expected ']'"},
-      {"a number too large before a sign", "[\n 1e400-secret]",
-       at + "2, column 6: number overflow"},
+      {"a number too large, then a sign: the sign is what is wrong", "[\n 1e400-secret]",
+       at + "2, column 8: syntax error while parsing array - invalid number; expected digit after "
+            "'-'; expected ']'"},
       {"4 MiB left open", "[\"" + four_mib,
        at + "1, column " + std::to_string(four_mib.size() + 3) + cut},
   };
@@ -145,6 +147,116 @@ TEST(JsonParse, AnErrorQuotesNoneOfTheText) {
     Result<Value> first = ParseFirst(c.in);
     ASSERT_FALSE(first);
     EXPECT_EQ(first.error().message, c.want);
+  }
+}
+
+// Whatever the fault and wherever it stands, Parse says what the parser reading every token
+// says, though it gives the parser only the fault's few bytes: the same words, and the same
+// place in the text's own bytes. Texts of the corpus and every fault in every place the parser
+// can stand, after values it no longer sees and in long tokens whose middle it no longer reads.
+TEST(JsonParse, SaysWhyTextIsNoJsonAsTheParserReadingEveryTokenDoes) {
+  std::vector<std::string> texts;
+  const std::filesystem::path dir = std::filesystem::path(VELMORA_JSON_CORPUS_DIR) / "test_parsing";
+  if (std::filesystem::is_directory(dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().filename().string().starts_with("n_")) {
+        texts.push_back(support::ReadFile(entry.path()));
+      }
+    }
+  }
+  const std::string before = R"({"s":"a\"b\u00e9\ud83d\ude00","n":[-1.5e3,0,true,null],"o":{}})";
+  const std::string places[] = {
+      "",
+      " \n ",
+      "[",
+      "[" + before + ",",
+      "{",
+      "{\"k\":1,",
+      "{\"k\"",
+      "{\"k\":",
+      "[" + before,
+      "{\"k\":" + before,
+      before,
+      "[[{\"a\":[",
+      "\xEF\xBB\xBF[",
+  };
+  const std::string long_text = std::string(40, 'a') + "\xC3\xA9" + std::string(40, 'b');
+  const std::string faults[] = {
+      "",
+      "}",
+      "]",
+      ",",
+      ":",
+      "x",
+      "tru",
+      "nul}",
+      "\xFF",
+      "\xEF\xBB",
+      "\"short\"",
+      "\"" + long_text + "\"",
+      "\"" + long_text,
+      "\"" + long_text + "\x01\"",
+      "\"ab\tc\"",
+      "\"\\q\"",
+      "\"" + long_text + "\\u12G4\"",
+      "\"" + std::string(60, '\\') + "\x1f",
+      "\"" + std::string(60, '\\') + "a\x1f",
+      "\"" + std::string(30, '\\') + "\\\"\\\"\\\"" + std::string(29, '\\') + "\x01",
+      "\"" + std::string(30, 'x') + "\\ud83d\\ude00" + std::string(10, 'y') + "\n",
+      "\"" + long_text + "\xFF\xFE" + std::string(20, 'c') + "\t",
+      "\"" + std::string(20, 'z') + "\\ud800" + std::string(12, 'z') + "\x02",
+      "-",
+      "-x",
+      "1.",
+      "1.e",
+      "1e",
+      "1e+",
+      "01",
+      std::string(100, '7') + ".x",
+      "-" + std::string(50, '1') + "." + std::string(50, '2') + "e+" + std::string(50, '3') + "x",
+      "123" + std::string(60, '0'),
+      "[]",
+      "{}",
+  };
+  for (const std::string& place : places) {
+    for (const std::string& fault : faults) texts.push_back(place + fault);
+  }
+  const auto without_place = [](std::string message) {
+    const std::size_t at = message.find(" at line ");
+    const std::size_t colon = message.find(": ", at == message.npos ? 0 : at);
+    if (at != message.npos && colon != message.npos) message.erase(at, colon - at);
+    return message;
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text.substr(0, 200)));
+    // Invalid UTF-8 before the fault moves the place the whole parser gives, which counts the
+    // replacement's bytes.
+    const bool valid = ToValidUtf8(text) == text;
+    for (const bool whole : {true, false}) {
+      const std::string read = whole ? text : text.substr(0, text.find('\0'));
+      if (whole && text.find('\0') != text.npos) continue;  // refused before any parsing
+      const Result<Value> every = detail::ParseWhole(read, whole, {});
+      if (every) continue;
+      for (const bool ordered : {false, true}) {
+        if (!whole && ordered) continue;
+        const Result<Value> got = whole ? Parse(read, {.member_order = ordered}) : ParseFirst(read);
+        ASSERT_FALSE(got);
+        // Said from the fault's few bytes, not from a second reading of the whole text.
+        const std::optional<Error> short_form = detail::ShortRefusal(read, whole, {});
+        ASSERT_TRUE(short_form);
+        EXPECT_EQ(short_form->message, got.error().message);
+        EXPECT_EQ(got.error().kind, every.error().kind);
+        if (every.error().message.ends_with(": number overflow")) {
+          // The whole parser stops at a number too large only where a sign or letter follows
+          // it: that is what is wrong with the text.
+          EXPECT_NE(got.error().message.find("syntax error"), std::string::npos);
+        } else if (valid) {
+          EXPECT_EQ(got.error().message, every.error().message);
+        } else {
+          EXPECT_EQ(without_place(got.error().message), without_place(every.error().message));
+        }
+      }
+    }
   }
 }
 
