@@ -1,7 +1,9 @@
 // Where a run's trace goes: the trace variables first, the host's setting when they are empty;
 // only into what is the user's own; and with the secrets it carries hidden.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,6 +115,9 @@ struct Target {
   std::function<void(const fs::path& dir)> check = [](const fs::path&) {};
 };
 
+// Runs the plug-in twice with the trace set where `t` makes it: every run gives the same answer,
+// and a file that takes the trace keeps what it held, the first run's lines among it, before the
+// second run's.
 void RunWithTraceAt(const Target& t) {
   SCOPED_TRACE(t.name);
   support::FakeServer api;
@@ -118,27 +125,36 @@ void RunWithTraceAt(const Target& t) {
   e2e::ApiHome home(api);
   const std::string setting = t.make(home.path());
   home.env["NIMBREL_TRACE"] = setting;
-  auto r = home.Run({"regions"});
-  EXPECT_EQ(r.exit_code, 0) << r.err.substr(0, 500);
-  EXPECT_NE(r.out.find("region-999"), std::string::npos);
-  std::string err = r.err;
-  if (t.refused != nullptr) {
-    const std::string refusal = Refusal(setting, t.refused);
-    ASSERT_TRUE(err.starts_with(refusal)) << err.substr(0, 500);
-    err = err.substr(refusal.size());
-  }
-  switch (t.where) {
-    case Target::kStandardError:
-      EXPECT_TRUE(err.starts_with("\nREQUEST: [")) << err.substr(0, 500);
-      EXPECT_NE(err.find("region-999"), std::string::npos);
-      break;
-    case Target::kNowhere:
-      EXPECT_EQ(err, "");
-      break;
-    case Target::kTheFile:
-      EXPECT_EQ(err, "");
-      EXPECT_NE(support::ReadFile(setting).find("region-999"), std::string::npos);
-      break;
+  std::string held = t.where == Target::kTheFile && fs::exists(setting) ? support::ReadFile(setting)
+                                                                        : std::string();
+  for (const char* run : {"the first run", "the second run"}) {
+    SCOPED_TRACE(run);
+    auto r = home.Run({"regions"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.substr(0, 500);
+    EXPECT_NE(r.out.find("region-999"), std::string::npos);
+    std::string err = r.err;
+    if (t.refused != nullptr) {
+      const std::string refusal = Refusal(setting, t.refused);
+      ASSERT_TRUE(err.starts_with(refusal)) << err.substr(0, 500);
+      err = err.substr(refusal.size());
+    }
+    switch (t.where) {
+      case Target::kStandardError:
+        EXPECT_TRUE(err.starts_with("\nREQUEST: [")) << err.substr(0, 500);
+        EXPECT_NE(err.find("region-999"), std::string::npos);
+        break;
+      case Target::kNowhere:
+        EXPECT_EQ(err, "");
+        break;
+      case Target::kTheFile: {
+        EXPECT_EQ(err, "");
+        const std::string now = support::ReadFile(setting);
+        EXPECT_TRUE(now.starts_with(held)) << now.substr(0, 500);
+        EXPECT_NE(now.find("region-999", held.size()), std::string::npos);
+        held = now;
+        break;
+      }
+    }
   }
   t.check(home.path());
 }
@@ -148,6 +164,9 @@ fs::path FolderOfMode(const fs::path& folder, unsigned mode) {
   fs::permissions(folder, fs::perms(mode));
   return folder;
 }
+
+// That no trace file was made in `folder`.
+void NoFileIn(const fs::path& folder) { EXPECT_FALSE(fs::exists(folder / "trace.log")); }
 
 // The user's "trace.log" in `folder`, holding "old\n".
 std::string FileIn(const fs::path& folder) {
@@ -245,18 +264,102 @@ TEST(TraceSetting, ATargetTakesTheTraceOnlyWhenItIsTheUsersOwn) {
        "the file has more than one hard link", Target::kStandardError,
        [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "mine.log"), "old\n"); }},
       {"a new file in a folder that anyone may change",
-       [](const fs::path& dir) { return FolderOfMode(dir / "open", 0777) / "trace.log"; }, nullptr,
-       Target::kTheFile},
+       [](const fs::path& dir) { return FolderOfMode(dir / "open", 0777) / "trace.log"; },
+       "other users may remove files from its folder", Target::kStandardError,
+       [](const fs::path& dir) { NoFileIn(dir / "open"); }},
       {"a file of the user's in a folder that anyone may change",
        [](const fs::path& dir) { return FileIn(FolderOfMode(dir / "open", 0777)); },
        "other users may remove files from its folder", Target::kStandardError,
        [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "open/trace.log"), "old\n"); }},
+      {"a new file in a folder with the sticky bit, as /tmp",
+       [](const fs::path& dir) { return FolderOfMode(dir / "sticky", 01777) / "trace.log"; },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) { EXPECT_EQ(support::Mode(dir / "sticky/trace.log"), 0600u); }},
       {"a file of the user's in a folder with the sticky bit, as /tmp",
        [](const fs::path& dir) { return FileIn(FolderOfMode(dir / "sticky", 01777)); }, nullptr,
        Target::kTheFile,
        [](const fs::path& dir) {
          EXPECT_TRUE(support::ReadFile(dir / "sticky/trace.log").starts_with("old\n"));
        }},
+  };
+  for (const Target& t : targets) RunWithTraceAt(t);
+}
+
+// The groups that are no one's alone: each other user's primary group, and each group with a
+// member (the user, it may be, whom others may join).
+std::set<gid_t> SharedGroups() {
+  std::set<gid_t> groups;
+  setpwent();
+  while (const passwd* user = getpwent()) {
+    if (user->pw_uid != geteuid()) groups.insert(user->pw_gid);
+  }
+  endpwent();
+  setgrent();
+  while (const group* entry = getgrent()) {
+    if (entry->gr_mem != nullptr && entry->gr_mem[0] != nullptr) groups.insert(entry->gr_gid);
+  }
+  endgrent();
+  return groups;
+}
+
+// `folder`, made with `mode` and given to `gid`.
+fs::path FolderOfGroup(const fs::path& folder, unsigned mode, gid_t gid) {
+  FolderOfMode(folder, mode);
+  EXPECT_EQ(chown(folder.c_str(), static_cast<uid_t>(-1), gid), 0) << std::strerror(errno);
+  return folder;
+}
+
+// Where each user has a group of their own and folders are made 0775, a folder of the user's
+// private group is theirs alone: every run traces to it, a second after the first.
+TEST(TraceSetting, AFolderOfTheUsersPrivateGroupTakesTheTraceOnEveryRun) {
+  const passwd* user = getpwuid(geteuid());
+  if (user == nullptr) GTEST_SKIP() << "the user databases do not know this user";
+  const gid_t own = user->pw_gid;
+  if (SharedGroups().contains(own)) GTEST_SKIP() << "the user's primary group is not theirs alone";
+  const Target targets[] = {
+      {"a new file",
+       [own](const fs::path& dir) { return FolderOfGroup(dir / "ours", 0775, own) / "trace.log"; },
+       nullptr, Target::kTheFile,
+       [](const fs::path& dir) { EXPECT_EQ(support::Mode(dir / "ours/trace.log"), 0600u); }},
+      {"a file of the user's",
+       [own](const fs::path& dir) { return FileIn(FolderOfGroup(dir / "ours", 0775, own)); },
+       nullptr, Target::kTheFile},
+  };
+  for (const Target& t : targets) RunWithTraceAt(t);
+}
+
+// Where a folder's group is shared, with a member or as another user's primary group, someone
+// else may remove names from it: every run is refused and makes no file, unless the sticky bit
+// keeps each name to its owner.
+TEST(TraceSetting, AFolderOfASharedGroupRefusesTheTraceOnEveryRun) {
+  std::optional<gid_t> shared;
+  {
+    support::TempDir probe;
+    for (const gid_t gid : SharedGroups()) {
+      if (chown(probe.path().c_str(), static_cast<uid_t>(-1), gid) == 0) {
+        shared = gid;
+        break;
+      }
+    }
+  }
+  if (!shared) GTEST_SKIP() << "no shared group that this user may give a folder";
+  const gid_t gid = *shared;
+  const Target targets[] = {
+      {"a new file",
+       [gid](const fs::path& dir) {
+         return FolderOfGroup(dir / "shared", 0775, gid) / "trace.log";
+       },
+       "other users may remove files from its folder", Target::kStandardError,
+       [](const fs::path& dir) { NoFileIn(dir / "shared"); }},
+      {"a file of the user's",
+       [gid](const fs::path& dir) { return FileIn(FolderOfGroup(dir / "shared", 0775, gid)); },
+       "other users may remove files from its folder", Target::kStandardError,
+       [](const fs::path& dir) {
+         EXPECT_EQ(support::ReadFile(dir / "shared/trace.log"), "old\n");
+       }},
+      {"a file of the user's, the folder sticky",
+       [gid](const fs::path& dir) { return FileIn(FolderOfGroup(dir / "shared", 01775, gid)); },
+       nullptr, Target::kTheFile},
   };
   for (const Target& t : targets) RunWithTraceAt(t);
 }
@@ -314,6 +417,14 @@ TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
        },
        "the symbolic link belongs to another user", Target::kStandardError,
        [](const fs::path& dir) { EXPECT_FALSE(fs::exists(dir / "mine/trace.log")); }},
+      {"a new file in a folder of another user's",
+       [](const fs::path& dir) {
+         FolderOfMode(dir / "theirs", 0755);
+         EXPECT_EQ(chown((dir / "theirs").c_str(), support::kNobody, support::kNobody), 0);
+         return (dir / "theirs/trace.log").string();
+       },
+       "other users may remove files from its folder", Target::kStandardError,
+       [](const fs::path& dir) { NoFileIn(dir / "theirs"); }},
       {"a file of another user's",
        [](const fs::path& dir) {
          support::WriteFile(dir / "theirs.log", "old\n");

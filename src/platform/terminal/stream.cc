@@ -1,14 +1,17 @@
 #include "platform/terminal/stream.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <utility>
+#include <vector>
 
 #include "platform/os/file.h"
 #include "platform/os/links.h"
@@ -42,11 +45,6 @@ Result<void> FileWriter::Close() {
 
 namespace {
 
-std::function<void()>& StepBeforeOpen() {
-  static std::function<void()> step;
-  return step;
-}
-
 Error Refused(const std::string& path, std::string_view reason) {
   return MakeError("open " + path + ": " + std::string(reason), ErrorKind::kPermission);
 }
@@ -78,20 +76,80 @@ std::optional<Error> Unfit(const std::string& path, const struct stat& st) {
   return Refused(path, "not a regular file or a terminal");
 }
 
+// Runs the look-up `find(buffer, size)` of the user or group database, which gives 0 or an error
+// number, with a buffer grown for as long as the entry does not fit, up to a bound.
+template <typename Find>
+int LookUp(std::vector<char>& buffer, const Find& find) {
+  constexpr std::size_t kMost = std::size_t{1} << 20;
+  for (buffer.resize(1024);; buffer.resize(buffer.size() * 2)) {
+    const int error = find(buffer.data(), buffer.size());
+    if (error != ERANGE || buffer.size() >= kMost) return error;
+  }
+}
+
+// The entry under `key` that `get` (getpwuid_r, getgrgid_r) reads into `entry` and `buffer`;
+// nullptr when there is none or it cannot be read.
+template <typename Key, typename Entry>
+const Entry* Get(int (*get)(Key, Entry*, char*, std::size_t, Entry**), Key key, Entry& entry,
+                 std::vector<char>& buffer) {
+  Entry* found = nullptr;
+  const int error = LookUp(
+      buffer, [&](char* at, std::size_t size) { return get(key, &entry, at, size, &found); });
+  return error == 0 ? found : nullptr;
+}
+
+// Whether the group `gid` belongs to `user` alone: it is their primary group, with no member and
+// no other user whose primary group it is, as the private group that many systems give each
+// user. What the databases cannot tell counts as shared. The one buffer is reused: of each entry
+// only numbers are kept.
+bool IsPrivateGroup(uid_t user, gid_t gid) {
+  std::vector<char> buffer;
+  struct passwd account;
+  const struct passwd* own = Get(::getpwuid_r, user, account, buffer);
+  if (own == nullptr || own->pw_gid != gid) return false;
+  struct group entry;
+  const struct group* named = Get(::getgrgid_r, gid, entry, buffer);
+  if (named == nullptr || named->gr_mem == nullptr || named->gr_mem[0] != nullptr) return false;
+  bool alone = true;
+  ::setpwent();
+  for (;;) {
+    struct passwd other;
+    struct passwd* other_found = nullptr;
+    const int error = LookUp(buffer, [&](char* at, std::size_t size) {
+      return ::getpwent_r(&other, at, size, &other_found);
+    });
+    if (error == ENOENT || (error == 0 && other_found == nullptr)) break;
+    if (error != 0 || (other.pw_gid == gid && other.pw_uid != user)) {
+      alone = false;
+      break;
+    }
+  }
+  ::endpwent();
+  return alone;
+}
+
 // Whether someone but the effective user and root may remove names from the folder. Such a one
 // can give a file of ours a second name there and remove it while the file is opened: the system
 // counts the link gone a moment before the name goes, so one link is seen where two names stand.
-// Where the sticky bit is set, only the file's owner removes its names.
+// Where the sticky bit is set, only the file's owner removes its names; a folder writable by the
+// user's private group is written by the user alone. The databases are read only for a folder
+// writable by its group, so that the common run pays nothing.
 bool OthersRemoveNames(const struct stat& folder) {
-  if (folder.st_uid != ::geteuid() && folder.st_uid != 0) return true;
-  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
+  const uid_t me = ::geteuid();
+  if (folder.st_uid != me && folder.st_uid != 0) return true;
+  if ((folder.st_mode & S_ISVTX) != 0) return false;
+  if ((folder.st_mode & S_IWOTH) != 0) return true;
+  return (folder.st_mode & S_IWGRP) != 0 && !IsPrivateGroup(me, folder.st_gid);
 }
 
 }  // namespace
 
-void seam::BetweenLookAndOpen(std::function<void()> step) { StepBeforeOpen() = std::move(step); }
-
 Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
+  return seam::OpenLog(path, {});
+}
+
+Result<std::unique_ptr<FileWriter>> seam::OpenLog(
+    const std::string& path, const std::function<void()>& between_look_and_open) {
   // Someone else's link, in a shared folder say, would send the log where they chose.
   Result<os::PathEnd> end = os::WalkPath(path, [&](const struct stat& link) {
     if (link.st_uid == ::geteuid() || link.st_uid == 0) return std::optional<Error>();
@@ -110,13 +168,13 @@ Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
       return std::make_unique<FileWriter>(fd, stream);
     }
     if (std::optional<Error> unfit = Unfit(path, st)) return *unfit;
-    if (S_ISREG(st.st_mode)) {
-      struct stat in;
-      if (::fstat(folder, &in) != 0) return os::PathError("open", path, errno);
-      if (OthersRemoveNames(in)) {
-        return Refused(path, "other users may remove files from its folder");
-      }
-    }
+  }
+  // Where others remove names, a file there may have a second name that no look can see; a new
+  // one is refused too, so that every run gives the same answer.
+  if (!named || S_ISREG(st.st_mode)) {
+    struct stat in;
+    if (::fstat(folder, &in) != 0) return os::PathError("open", path, errno);
+    if (OthersRemoveNames(in)) return Refused(path, "other users may remove files from its folder");
   }
   // What stands at the name may have changed since the look. A name that was absent is only
   // ever created: a file there now was put there since, and no second look could tell it from
@@ -124,7 +182,7 @@ Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
   // what was looked at. Not blocking, as a FIFO would wait for a reader.
   const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                     (end->system_link ? 0 : O_NOFOLLOW) | (named ? 0 : O_CREAT | O_EXCL);
-  if (StepBeforeOpen()) StepBeforeOpen()();
+  if (between_look_and_open) between_look_and_open();
   const int fd = ::openat(folder, name, flags, 0600);
   if (fd < 0) return os::PathError("open", path, errno);
   auto file = std::make_unique<FileWriter>(fd);

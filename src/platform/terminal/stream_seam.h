@@ -1,12 +1,19 @@
-// For tests only: a step that OpenLog takes between its look at the name and its open, so that a
-// test can change what stands at the name at that very moment, every time, without a race.
+// For tests only: OpenLog with a step that it takes between its look at the name and its open,
+// so that a test can change what stands at the name at that very moment, every time, without a
+// race.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/result.h"
+#include "platform/terminal/stream.h"
 
 namespace platform::terminal::seam {
 
-// Every OpenLog from now on runs `step` just before it opens the name; an empty one ends that.
-void BetweenLookAndOpen(std::function<void()> step);
+// OpenLog(path), running `between_look_and_open`, when it is set, just before it opens the name.
+Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path,
+                                            const std::function<void()>& between_look_and_open);
 
 }  // namespace platform::terminal::seam
