@@ -1,8 +1,6 @@
-# Translation catalogues as ready tables: a small tool, built first, reads the JSON catalogues of
-# a folder and writes a C++ source of tables that the program reads in place, so that no run
-# unpacks or parses a catalogue. The JSON files stay the source of truth.
-add_executable(velmora-catalogue-table ${CMAKE_SOURCE_DIR}/cmake/catalogue_table.cc)
-target_link_libraries(velmora-catalogue-table PRIVATE velmora_platform)
+# Translation catalogues as ready tables: a small tool, built first (tools/catalogue_table.cc),
+# reads the JSON catalogues of a folder and writes a C++ source of tables that the program reads
+# in place, so that no run unpacks or parses a catalogue. The JSON files stay the source of truth.
 
 # velmora_catalogues(TARGET HEADER NAMESPACE PREFIX DIR): compiles into TARGET the table of every
 # *.all.json of DIR (relative to the source tree), each at the asset path PREFIX + its file name,
@@ -26,7 +24,3 @@ velmora_catalogues(velmora_sdk sdk/resources/resources.h sdk::resources "i18n/re
                    src/sdk/i18n/resources)
 velmora_catalogues(velmora_plugin plugin/resources/resources.h plugin::resources
                    "plugin/i18n/resources/" src/plugin/i18n/resources)
-
-# scripts/add-text: adds one text to the catalogues of a folder, in their layout.
-add_executable(velmora-add-text ${CMAKE_SOURCE_DIR}/cmake/add_text.cc)
-target_link_libraries(velmora-add-text PRIVATE velmora_platform)
