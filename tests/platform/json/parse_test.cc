@@ -334,6 +334,37 @@ TEST(JsonParse, ObjectsCanKeepTheirMembersInTheOrderOfTheText) {
   EXPECT_EQ(Parse(R"({"b":1})")->member_order(), nullptr) << "only when asked for";
 }
 
+// Valid text is read whole, whichever way in, however long the plain run after its last string
+// and whatever that string ends in: no reading of where strings end may cut it short.
+TEST(JsonParse, ReadsValidTextWholeHoweverLongItsTailAfterTheLastString) {
+  constexpr std::size_t kOnes = 10'000;
+  std::string tail;
+  for (std::size_t i = 0; i < kOnes; ++i) tail += ",1";
+  tail += "]";
+  struct Case {
+    std::string last;  // the text's last string
+    std::string text;  // what it reads as
+  };
+  const Case cases[] = {
+      {R"("s")", "s"},       {R"("a\"")", "a\""},          {R"("a\\")", "a\\"},
+      {R"("\u0022")", "\""}, {"\"\xC3\xA9\"", "\xC3\xA9"}, {"\"x\xFF\"", "x\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    const std::string text = "[" + c.last + tail;
+    const auto expect_whole = [&](const Result<Value>& v) {
+      ASSERT_TRUE(v) << v.error().message;
+      const Value::Array* array = v->get_if<Value::Array>();
+      ASSERT_NE(array, nullptr);
+      ASSERT_EQ(array->size(), kOnes + 1);
+      EXPECT_EQ(array->front(), Value(c.text));
+      EXPECT_EQ(array->back(), *Parse("1"));
+    };
+    for (const bool ordered : {false, true}) expect_whole(Parse(text, {.member_order = ordered}));
+    expect_whole(ParseFirst(text + " trailing"));
+  }
+}
+
 TEST(JsonParse, TellsALimitReachedFromTextThatIsNoJson) {
   Result<Value> deep = Parse(std::string(11, '[') + std::string(11, ']'), {.max_depth = 10});
   ASSERT_FALSE(deep);
