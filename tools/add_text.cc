@@ -33,7 +33,7 @@ constexpr std::string_view kEnglish = "en_US";
 
 // Says why on standard error, its control characters written out, and gives the exit code 1.
 int Fail(const std::string& why) {
-  std::fprintf(stderr, "velmora-add-text: %s\n", platform::text::EscapeControls(why, "").c_str());
+  std::fprintf(stderr, "velmora-add-text: %s\n", platform::text::EscapeControls(why).c_str());
   return 1;
 }
 

@@ -25,7 +25,7 @@ std::string NoRecord::Error() const {
   }
   std::string status = std::to_string(StatusCode);
   if (!reason.empty()) {
-    status += " " + platform::text::EscapeControls(reason, "") + (cut ? "..." : "");
+    status += " " + platform::text::EscapeControls(reason) + (cut ? "..." : "");
   }
   std::string text = "The server answered " + status + " but sent no record.";
   if (Write) text += " The request may have taken effect, so look before you try it again.";

@@ -142,7 +142,8 @@ Answer FakeApi::State::Route(const RecordedRequest& request) {
 
 FakeApi::FakeApi(FakeApiOptions options)
     : server_(ServerOptions{.mode = options.tls ? Mode::kTLS : Mode::kPlain,
-                            .fail_on_unexpected = false}),
+                            .fail_on_unexpected = false,
+                            .most_answers = options.most_answers}),
       state_(std::make_unique<State>(std::move(options), server_.URL())) {
   server_.Fallback([state = state_.get()](const RecordedRequest& r) { return state->Handle(r); });
 }

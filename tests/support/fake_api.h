@@ -24,6 +24,8 @@ struct FakeApiOptions {
   // When set, the image, instance and VPC collections hold this many generated records each,
   // in place of the sample account's.
   std::optional<int> generated;
+  // As in ServerOptions: none for the scripts' server, which runs as long as they need it.
+  std::optional<int> most_answers = kMostAnswersPerRoute;
 };
 
 class FakeApi {

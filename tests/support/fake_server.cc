@@ -209,6 +209,14 @@ FakeServer::FakeServer(ServerOptions options) : options_(std::move(options)) {
 
 FakeServer::~FakeServer() {
   Stop();
+  if (options_.most_answers) {
+    for (const auto& [key, asked] : asked_) {
+      if (asked <= *options_.most_answers) continue;
+      ADD_FAILURE() << "fake server: " << key.first << " " << key.second << " asked " << asked
+                    << " times; past " << *options_.most_answers
+                    << " each was answered 500 (a client asking for the same page without end?)";
+    }
+  }
   if (options_.fail_on_unexpected) {
     for (const RecordedRequest& request : unexpected_) {
       ADD_FAILURE() << "fake server: unexpected request " << request.method << " "
@@ -371,6 +379,12 @@ void FakeServer::Serve(Connection& connection, int number) {
 Answer FakeServer::AnswerFor(const RecordedRequest& request) {
   std::unique_lock lock(mutex_);
   requests_.push_back(request);
+  const int asked = ++asked_[{request.method, request.path()}];
+  if (options_.most_answers && asked > *options_.most_answers) {
+    return Answer{.status = 500,
+                  .body = "fake server: " + request.method + " " + request.path() + " asked " +
+                          std::to_string(asked) + " times"};
+  }
   Route::Step step;
   if (const auto route = routes_.find({request.method, request.path()}); route != routes_.end()) {
     step = route->second.Take();

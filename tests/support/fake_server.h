@@ -1,6 +1,8 @@
 // A scripted HTTP server on 127.0.0.1 for tests: it runs on threads of the test process, records
 // every request it receives and answers from a script. A scripted answer that is never given
 // fails the test when the server goes, so a test cannot pass without the requests it scripted.
+// A route asked far more often than any test needs is answered 500 from then on and fails the
+// test too, so that a client in a loop ends.
 // It also plays the failures a client must word: a port that refuses, a server that never
 // answers, and TLS with certificates made at test time (see test_tls.h).
 #pragma once
@@ -12,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -55,6 +58,11 @@ using Handler = std::function<Answer(const RecordedRequest&)>;
 // does not hold lets the answer through and the test fails on what it got, not on a stopwatch.
 inline constexpr std::chrono::seconds kLongAfterTheLimit{15};
 
+// The most requests of one method and path that a server answers as scripted. The busiest
+// route of the suite took 17 when this was set: only a client that asks for the same page
+// without end gets this far, and the 500 past it ends the client's walk.
+inline constexpr int kMostAnswersPerRoute = 1000;
+
 // The answers of one method and path, given out in turn; the last one is repeated.
 class Route {
  public:
@@ -92,6 +100,10 @@ struct ServerOptions {
   bool fail_on_unexpected = true;
   // Likewise a scripted answer that no request took, named by its method, path and place.
   bool fail_on_unused = true;
+  // Past this many requests of one method and path, each is answered 500, and the route fails
+  // the test when the server goes, whatever the options above say. None for a server that
+  // serves a script for as long as it runs.
+  std::optional<int> most_answers = kMostAnswersPerRoute;
   CertificateOptions certificate;  // kTLS only
 };
 
@@ -139,6 +151,8 @@ class FakeServer {
   Handler fallback_;
   std::vector<RecordedRequest> requests_;
   std::vector<RecordedRequest> unexpected_;
+  // The requests of each method and path so far, those refused past the bound included.
+  std::map<std::pair<std::string, std::string>, int> asked_;
   std::vector<int> open_fds_;
   int connections_ = 0;
   std::thread acceptor_;

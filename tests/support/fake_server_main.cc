@@ -88,7 +88,7 @@ void PrintAddress(int port, bool tls) {
 }
 
 int ServeAPI(int argc, char** argv) {
-  support::FakeApiOptions options;
+  support::FakeApiOptions options{.most_answers = std::nullopt};
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool valued = i + 1 < argc;
@@ -117,7 +117,8 @@ int ServeAPI(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--api") return ServeAPI(argc, argv);
   // A script's run is checked by the script, not by GoogleTest.
-  support::ServerOptions options{.fail_on_unexpected = false, .fail_on_unused = false};
+  support::ServerOptions options{
+      .fail_on_unexpected = false, .fail_on_unused = false, .most_answers = std::nullopt};
   std::optional<std::filesystem::path> dir;
   struct RouteArgs {
     std::string method, path, body_file;

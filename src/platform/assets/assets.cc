@@ -26,7 +26,7 @@ Result<Catalogue> Table::Asset(std::string_view name) const {
   // The name may hold a locale from the host's file: its controls, line feeds too, are shown as
   // data.
   if (it == files_.end()) {
-    return MakeError("Asset " + text::EscapeControls(name, "") + " not found");
+    return MakeError("Asset " + text::EscapeControls(name) + " not found");
   }
   return it->catalogue;
 }

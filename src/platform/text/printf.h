@@ -90,9 +90,9 @@ std::string Quote(std::string_view text);
 // The text as a terminal can show it without being driven by it or showing one name as another:
 // control characters (C0, DEL and C1, escape sequences and carriage returns thus included), the
 // bidirectional marks (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and invalid
-// UTF-8 bytes written as Quote writes them, every other byte unchanged. The control characters
-// in `kept` stay; by default the line feed: a table spreads such a cell over several lines, and
-// an error keeps the line breaks between its messages.
-std::string EscapeControls(std::string_view text, std::string_view kept = "\n");
+// UTF-8 bytes written as Quote writes them, every other byte unchanged. Only the control
+// characters in `kept` stay, none by default: a line feed of a name would start a line that
+// reads as the program's own.
+std::string EscapeControls(std::string_view text, std::string_view kept = {});
 
 }  // namespace platform::text

@@ -20,9 +20,9 @@ bool IsUTF8(std::string_view text) {
 }
 
 // An error whose text may hold what a server sent, as the terminal can show it, so that an answer
-// cannot drive the terminal.
+// cannot drive the terminal. Its line feeds stay: they part its messages.
 platform::Error Shown(platform::Error error) {
-  error.message = platform::text::EscapeControls(error.message);
+  error.message = platform::text::EscapeControls(error.message, "\n");
   return error;
 }
 
@@ -73,7 +73,7 @@ Fields Steps::Who(const Fields& named, const Fields& plain) const {
   // service; only what the user typed is shown as it stands. A line feed of theirs is written
   // out too: it would start a line that reads as the program's own.
   const auto shown = [](std::string_view text) {
-    return EntityNameColor(platform::text::EscapeControls(text, ""));
+    return EntityNameColor(platform::text::EscapeControls(text));
   };
   Fields fields = {{"AccountName", shown(Context.CurrentAccount().Name)},
                    {"Username", shown(Context.UserEmail())}};

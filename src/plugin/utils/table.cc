@@ -24,7 +24,10 @@ void PrintTable(UI& ui, std::vector<std::string> headers,
   for (const std::vector<std::string>& row : rows) {
     std::vector<std::string> cells;
     cells.reserve(row.size());
-    for (const std::string& cell : row) cells.push_back(platform::text::EscapeControls(cell));
+    // A line feed stays: the table spreads such a cell over several lines.
+    for (const std::string& cell : row) {
+      cells.push_back(platform::text::EscapeControls(cell, "\n"));
+    }
     table->Add(std::move(cells));
   }
   table->Print();

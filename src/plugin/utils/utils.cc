@@ -105,7 +105,7 @@ platform::Result<std::string> LocateZUEndpoint(const sdk::plugin::PluginContext&
     return platform::MakeError(
         T("The targeted region \"{{.Region}}\" is not a region name: a region name holds only "
           "letters, digits and hyphens.",
-          {{"Region", platform::text::EscapeControls(region, "")}}));
+          {{"Region", platform::text::EscapeControls(region)}}));
   }
   return region + std::string(kRegionalHostSuffix);
 }
@@ -136,7 +136,7 @@ platform::Result<ResourceGroupChoice> GetResourceGroupID(
   }
   const sdk::cirrane::models::ResourceGroup targeted = context.CurrentResourceGroup();
   // Its name comes from the host's file, not from the user: shown as data, a line feed included.
-  return ResourceGroupChoice{targeted.GUID, platform::text::EscapeControls(targeted.Name, "")};
+  return ResourceGroupChoice{targeted.GUID, platform::text::EscapeControls(targeted.Name)};
 }
 
 }  // namespace plugin::utils

@@ -105,7 +105,7 @@ TEST(EscapeControls, EscapesOnlyWhatCouldDriveATerminal) {
   const Case cases[] = {
       {"plain text, quotes and backslashes stay", "a \"b\" \\c", "a \"b\" \\c"},
       {"an escape sequence", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
-      {"named controls, the line feed kept", "a\nb\tc\r\n", "a\nb\\tc\\r\n"},
+      {"named controls, the line feed too", "a\nb\tc\r\n", "a\\nb\\tc\\r\\n"},
       {"NUL and DEL", std::string("\0\x7f", 2), "\\x00\\x7f"},
       {"C1 control sequence introducer",
        "\xc2\x9b"
@@ -132,7 +132,7 @@ TEST(EscapeControls, EscapesOnlyWhatCouldDriveATerminal) {
 TEST(EscapeControls, KeepsTheControlsItIsToldToKeep) {
   const std::string in = "GET / HTTP/1.1\r\nX: a\tb\x1b[2J\x07\n\xc2\x9b";
   EXPECT_EQ(EscapeControls(in, "\t\r\n"), "GET / HTTP/1.1\r\nX: a\tb\\x1b[2J\\a\n\\u009b");
-  EXPECT_EQ(EscapeControls("a\nb", ""), "a\\nb");
+  EXPECT_EQ(EscapeControls("a\nb\r\n", "\n"), "a\nb\\r\n");
 }
 
 }  // namespace

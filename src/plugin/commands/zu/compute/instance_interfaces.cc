@@ -150,7 +150,7 @@ Instances::Result Instances::CreateInterface(const Context& c) {
                 "{{.Username}}...",
                 Who({{"VnicName", name},
                      {"InstanceID", instance},
-                     {"GroupName", platform::text::EscapeControls(group.Name, "")}})));
+                     {"GroupName", platform::text::EscapeControls(group.Name)}})));
   auto created = Client->PostInstancesInstanceIDNetworkInterfaces(
       {.Body = std::move(body), .InstanceID = instance});
   if (!created) return Fail(created.error());

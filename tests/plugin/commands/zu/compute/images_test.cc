@@ -148,6 +148,33 @@ TEST_F(ImagesTest, TextFromTheAPIIsShownEscapedNeverSentToTheTerminalRaw) {
                 "           b\\u009bc                                                       \n");
 }
 
+// The account's name and the user's e-mail come from the host's file and the token, not from
+// the command line: each of their controls is written out, a line feed too, which would start a
+// line that reads as the program's own.
+TEST_F(ImagesTest, TheProgressLineWritesOutTheControlsOfTheAccountAndTheUser) {
+  struct Case {
+    const char* name;
+    std::string control, shown;
+  };
+  const Case cases[] = {
+      {"line feed", "\n", "\\n"},
+      {"carriage return", "\r", "\\r"},
+      {"escape sequence", "\x1b[2J", "\\x1b[2J"},
+      {"NUL", std::string(1, '\0'), "\\x00"},
+  };
+  server.On("GET", "/v1/images").Reply(200, R"({"images":[]})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context->account.Name = "Test" + c.control + "Account";
+    context->user_email = "user" + c.control + "@example.test";
+    const auto r = Run({"images"});
+    EXPECT_EQ(r.out, "Listing images under account Test" + c.shown + "Account as user user" +
+                         c.shown + "@example.test...\n" +
+                         "ID   Name   Format   OS   Arch   Created   Status   Visibility   \n");
+    EXPECT_EQ(r.code, 0);
+  }
+}
+
 TEST_F(ImagesTest, TheDetailShowsArchBeforeOSAndDashesForMissingParts) {
   struct Case {
     const char* name;
