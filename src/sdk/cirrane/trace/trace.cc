@@ -175,9 +175,7 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
     // A text, not a format: a percent sign in the path stays as it is. The path comes from a
     // setting, and the error names it: a line feed in it is written out too, so that it cannot
     // start a line that reads as the program's own.
-    const auto shown = [](std::string_view text) {
-      return platform::text::EscapeControls(text);
-    };
+    const auto shown = [](std::string_view text) { return platform::text::EscapeControls(text); };
     logger->Print(i18n::T("An error occurred when creating log file '{{.Path}}':\n{{.Error}}\n\n",
                           {{"Path", shown(path)}, {"Error", shown(file.error().message)}}));
     return logger;
