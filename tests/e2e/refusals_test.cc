@@ -160,7 +160,7 @@ TEST(Refusals, AnAnswerCutShortInAStringIsReportedWithoutItsBytes) {
 // An answer that is no JSON costs about what a sound answer of its size costs, whatever is
 // wrong and wherever it stands: the parser is never made to copy the long token it stops in, and
 // the report names the place alone. Each answer is made only when asked for, so that the test
-// holds none of them when it starts the program, whose peak would count what the test holds.
+// holds none of them when it starts the program, whose peak counts what the test holds then.
 TEST(Refusals, ABrokenAnswerCostsNoMoreMemoryThanASoundOneOfItsSize) {
   constexpr std::size_t kSize = std::size_t{16} << 20;
   const std::string head = R"({"regions":[{"name":")";
@@ -202,18 +202,22 @@ TEST(Refusals, ABrokenAnswerCostsNoMoreMemoryThanASoundOneOfItsSize) {
     e2e::ApiHome home(api);
     return home.Run({"regions", "--json"});
   };
-  const auto decoded = run(sound);
-  ASSERT_EQ(decoded.exit_code, 0) << decoded.err;
+  // Its 16 MiB of output are not kept: this process holds as little as it can at each start.
+  const long sound_peak = [&] {
+    const auto r = run(sound);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return r.peak_kib;
+  }();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto r = run(c);
     EXPECT_EQ(r.out, c.want);
     EXPECT_EQ(r.exit_code, 1);
-    RecordProperty(c.name, std::to_string(r.peak_kib) + " KiB, sound " +
-                               std::to_string(decoded.peak_kib) + " KiB");
+    RecordProperty(
+        c.name, std::to_string(r.peak_kib) + " KiB, sound " + std::to_string(sound_peak) + " KiB");
     // AddressSanitizer keeps freed blocks back, so there the peak says nothing of what is held.
     if (!support::kAddressSanitizer) {
-      EXPECT_LE(r.peak_kib, decoded.peak_kib);
+      EXPECT_LE(r.peak_kib, sound_peak);
     }
   }
 }

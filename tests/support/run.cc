@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -64,8 +65,10 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   envp.push_back(nullptr);
 
   // The child shares this process's memory until it execs, and the kernel counts this process's
-  // peak so far into the child's: reset it, so that the child's figure is its own unless this
-  // process holds more right now.
+  // peak so far into the child's: reset it, and give back first what this process has freed but
+  // its heap still keeps, so that the child's figure is its own unless this process holds more
+  // right now.
+  malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
   pid_t pid;
   int rc = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
