@@ -33,6 +33,52 @@ std::string ForTerminal(std::string_view text) {
   return platform::text::EscapeControls(text, kTerminalKept);
 }
 
+// JSON's white space.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Whether the quote at `at` can close a JSON string: what follows may follow a string.
+bool CanClose(std::string_view text, std::size_t at) {
+  if (at + 1 == text.size()) return true;
+  const char next = text[at + 1];
+  return next == ',' || next == '}' || next == ']' || next == ':' || IsBlank(next);
+}
+
+// Where the value of a parameter that starts at `at` ends: at an "&" or its line's end, as in a
+// form or a URL. A value that begins with a quote is read through its closing quote. Else a
+// quote ends it only where it can close the JSON string the parameter stands in, and a quote
+// where a member's key can start ends it before the blank, brace or comma ahead of that key,
+// which the member rule then reads. A backslash takes the character after it with it.
+std::size_t ParameterEnd(std::string_view text, std::size_t at) {
+  const auto escape = [&](std::size_t i) {
+    return text[i] == '\\' && i + 1 < text.size() && !IsLineEnd(text[i + 1]);
+  };
+  std::size_t i = at;
+  if (i < text.size() && text[i] == '"' && !CanClose(text, i)) {
+    for (++i; i < text.size() && !IsLineEnd(text[i]); ++i) {
+      if (text[i] == '"') return i + 1;
+      if (escape(i)) ++i;
+    }
+    return i;
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '&' || IsLineEnd(c) || (c == '"' && CanClose(text, i))) return i;
+    if ((c == '{' || c == ',' || IsBlank(c)) && i + 1 < text.size() && text[i + 1] == '"') {
+      return i;
+    }
+    if (escape(i)) ++i;
+  }
+  return i;
+}
+
+// Where the JSON string whose content starts at `at` closes: its closing quote, or npos when the
+// text ends first.
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+  while ((at = text.find_first_of("\"\\", at)) != text.npos && text[at] == '\\') at += 2;
+  return at < text.size() ? at : text.npos;
+}
+
 }  // namespace
 
 template <class F>
@@ -194,56 +240,6 @@ std::string Sanitize(std::string_view text) {
   Sanitize(text, [&](std::string_view piece) { out += piece; });
   return out;
 }
-
-namespace {
-
-// JSON's white space.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// Whether the quote at `at` can close a JSON string: what follows may follow a string.
-bool CanClose(std::string_view text, std::size_t at) {
-  if (at + 1 == text.size()) return true;
-  const char next = text[at + 1];
-  return next == ',' || next == '}' || next == ']' || next == ':' || IsBlank(next);
-}
-
-// Where the value of a parameter that starts at `at` ends: at an "&" or its line's end, as in a
-// form or a URL. A value that begins with a quote is read through its closing quote. Else a
-// quote ends it only where it can close the JSON string the parameter stands in, and a quote
-// where a member's key can start ends it before the blank, brace or comma ahead of that key,
-// which the member rule then reads. A backslash takes the character after it with it.
-std::size_t ParameterEnd(std::string_view text, std::size_t at) {
-  const auto escape = [&](std::size_t i) {
-    return text[i] == '\\' && i + 1 < text.size() && !IsLineEnd(text[i + 1]);
-  };
-  std::size_t i = at;
-  if (i < text.size() && text[i] == '"' && !CanClose(text, i)) {
-    for (++i; i < text.size() && !IsLineEnd(text[i]); ++i) {
-      if (text[i] == '"') return i + 1;
-      if (escape(i)) ++i;
-    }
-    return i;
-  }
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '&' || IsLineEnd(c) || (c == '"' && CanClose(text, i))) return i;
-    if ((c == '{' || c == ',' || IsBlank(c)) && i + 1 < text.size() && text[i + 1] == '"') {
-      return i;
-    }
-    if (escape(i)) ++i;
-  }
-  return i;
-}
-
-// Where the JSON string whose content starts at `at` closes: its closing quote, or npos when the
-// text ends first.
-std::size_t StringEnd(std::string_view text, std::size_t at) {
-  while ((at = text.find_first_of("\"\\", at)) != text.npos && text[at] == '\\') at += 2;
-  return at < text.size() ? at : text.npos;
-}
-
-}  // namespace
 
 void Sanitize(std::string_view text, const std::function<void(std::string_view)>& out) {
   // Compiled only when a trace is written. Bytes, not UTF-8: an invalid byte next to a secret
