@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ using namespace catalogues;
 // Texts that the code translates although no catalogue holds them, so that every locale shows
 // them in English.
 const std::set<std::string> kNotInAnyCatalogue = {"Invalid grant type: "};
+
+// Ids that a catalogue holds though no code translates them, each with the reason.
+const std::map<std::string, std::string> kHeldUnused = {
+    {"An error occurred while dumping request:\n{{.Error}}\n", "the trace's dump that fails"},
+    {"An error occurred while dumping response:\n{{.Error}}\n", "the trace's dump that fails"},
+};
 
 // Files of the sources that keep ids in a table and translate them later, so that no call names
 // them: the prompt's hints, in its `Refusal`s.
@@ -122,8 +129,8 @@ TEST(Catalogues, HoldEveryIdTheCodeTranslates) {
 }
 
 // An entry that no code translates is a text the program can never show, left behind when its
-// code changed; an id of kNotInAnyCatalogue is one the code translates and no catalogue holds; and
-// a file of kTablesOfIds gives some id that no call does.
+// code changed, unless kHeldUnused says why it stays; an id of kNotInAnyCatalogue is one the code
+// translates and no catalogue holds; and a file of kTablesOfIds gives some id that no call does.
 TEST(Catalogues, HoldNoIdTheCodeLeavesUnused) {
   const auto code = CodeIds();
   std::vector<std::set<std::string>> calls(code.size()), held(code.size());
@@ -144,11 +151,18 @@ TEST(Catalogues, HoldNoIdTheCodeLeavesUnused) {
   }
   for (std::size_t i = 0; i < code.size(); ++i) {
     for (const std::string& id : held[i]) {
-      EXPECT_TRUE(used[i].count(id))
-          << Sets()[i].name << ": no code translates " << testing::PrintToString(id);
+      EXPECT_NE(used[i].count(id) > 0, kHeldUnused.count(id) > 0)
+          << Sets()[i].name << ": " << testing::PrintToString(id)
+          << (used[i].count(id) ? " is translated: take it out of kHeldUnused"
+                                : " is translated by no code");
       EXPECT_EQ(kNotInAnyCatalogue.count(id), 0u)
           << Sets()[i].name << " holds " << testing::PrintToString(id) << " of kNotInAnyCatalogue";
     }
+  }
+  for (const auto& [id, why] : kHeldUnused) {
+    const bool kept =
+        std::any_of(held.begin(), held.end(), [&](const auto& ids) { return ids.count(id) > 0; });
+    EXPECT_TRUE(kept) << "no catalogue holds " << testing::PrintToString(id) << " of kHeldUnused";
   }
   for (const std::string& id : kNotInAnyCatalogue) {
     const bool translated =
