@@ -547,6 +547,40 @@ TEST(TraceSetting, NoLineOfTheTraceShowsASecret) {
         {"Set-Cookie", "sess=SECRETCOOKIE"},
         {"X-Auth-Refresh-Token", "SECRETREFRESH"},
         {"X-Other", "token\": \"v\""}}},
+      {"member values left open in a head, before header lines with secrets",
+       200,
+       R"({"regions":[]})",
+       "SEC",
+       "Listing regions under account ACME",
+       {std::string("X-Debug: {\"access_token\":\"") + kHidden + "\r\n",
+        std::string("Set-Cookie: ") + kHidden + "\n",
+        std::string("X-Debug: {\"token\":\"") + kHidden + "\r\n",
+        std::string("X-Auth-Refresh-Token: ") + kHidden + "\n"},
+       {{"X-Debug", "{\"access_token\": \"cut"},
+        {"Set-Cookie", "sid=\"SEC1\"; Path=/"},
+        {"X-Debug", "{\"token\":\""},
+        {"X-Auth-Refresh-Token", "ab\"SEC2"}}},
+      {"a parameter's value that runs into a member's key",
+       500,
+       R"(password=x\ "token":"SEC3")",
+       "SEC3",
+       "FAILED",
+       {std::string("\npassword=") + kHidden + "\":\"" + kHidden + "\"\n"},
+       {{"Content-Type", "text/plain"}}},
+      {"keys wherever a quote stands, and quoted values that open with a blank or hold a brace",
+       500,
+       R"(["token":"KS1"] {"a":"token":"KS2"} {)"
+       "\xc2\xa0"
+       R"("token":"KS3"} )"
+       R"({"a":true"password":"KS4"} (("apikey":"KS5")))"
+       "\npassword=\" KS6\"\npassword=ab{\"KS7",
+       "KS",
+       "FAILED",
+       {std::string("[\"token\":\"") + kHidden + "\"]",
+        std::string("{\"a\":\"token\":\"") + kHidden, std::string("\xc2\xa0\"token\":\"") + kHidden,
+        std::string("true\"password\":\"") + kHidden, std::string("((\"apikey\":\"") + kHidden,
+        std::string("\npassword=") + kHidden + "\n"},
+       {{"Content-Type", "text/plain"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ namespace {
 constexpr int kGroups = 10;  // the whole match and \1 ... \9
 
 // Calls `found(match, groups)` with each match that starts at `from` or later, left to right;
-// `found` gives where the search goes on, at the match's end or past it, or npos to end it. An
+// `found` gives where the search goes on, the match's end, or npos to end it. An
 // empty match would be found again where it stands: the search goes on one character past it,
 // never into the middle of a UTF-8 one. Right after a match an empty one is none.
 template <class F>
@@ -91,22 +91,6 @@ void Regex::ReplaceAll(std::string& text, std::string_view rewrite, std::size_t 
   if (!replaced || failed) return;
   append(std::string_view(text).substr(done));
   text.swap(out);
-}
-
-void Regex::ForEachMatch(std::string_view text,
-                         const std::function<std::size_t(const Match&)>& found) const {
-  Match m;
-  Scan(*re_, text, 0, [&](const re2::StringPiece* match, int groups) {
-    m.start = static_cast<std::size_t>(match[0].data() - text.data());
-    m.stop = m.start + match[0].size();
-    for (int i = 1; i < kGroups; ++i) {
-      m.groups[i - 1].reset();
-      if (i < groups && match[i].data() != nullptr) {
-        m.groups[i - 1].emplace(match[i].data(), match[i].size());
-      }
-    }
-    return std::max(found(m), m.stop);
-  });
 }
 
 }  // namespace platform::regex

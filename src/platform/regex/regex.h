@@ -1,11 +1,8 @@
 // A regular expression in RE2 syntax, read over UTF-8 text or over bytes.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,13 +17,6 @@ enum class Encoding {
   // Every byte is one character, so that text holding invalid UTF-8 can never make a pattern
   // miss what it would match around valid text.
   kLatin1,
-};
-
-// One match: where it stands in the text searched, and its groups \1 ... \9, each absent when it
-// took no part in the match.
-struct Match {
-  std::size_t start = 0, stop = 0;
-  std::array<std::optional<std::string_view>, 9> groups;
 };
 
 // Compiled when constructed: keep instances in function-local statics so that a run compiles
@@ -44,11 +34,6 @@ class Regex {
   // Replaces every match in `text` that starts at `from` or later; `rewrite` names groups as
   // \1 ... \9. The text before `from` is context for anchors and is left as it is.
   void ReplaceAll(std::string& text, std::string_view rewrite, std::size_t from = 0) const;
-  // Calls `found` with each match, left to right, the search going on where `found` says: at the
-  // match's end (as ReplaceAll goes on) or past it, when the caller reads on beyond what the
-  // pattern took. Copies nothing of `text`, which may be of any size.
-  void ForEachMatch(std::string_view text,
-                    const std::function<std::size_t(const Match&)>& found) const;
   // Empty for a valid pattern.
   const std::string& error() const { return error_; }
 

@@ -86,34 +86,6 @@ TEST(Regex, ReplaceAllKeepsTheRoomLeftPastTheText) {
   }
 }
 
-// The caller may read on past what the pattern took: the search goes on where it says, and an
-// answer short of the match's end is taken as the end.
-TEST(Regex, ForEachMatchGoesOnWhereTheCallerSays) {
-  const Regex pattern("k=", Encoding::kLatin1);
-  const std::string text = "k=a;k=b k=c;k=";
-  struct Case {
-    const char* name;
-    std::function<std::size_t(const Match&)> next;
-    std::vector<std::size_t> want;  // where the matches start
-  };
-  const Case cases[] = {
-      {"at each match's end", [](const Match& m) { return m.stop; }, {0, 4, 8, 12}},
-      {"past each value, up to a semicolon",
-       [&](const Match& m) { return text.find(';', m.stop); }, {0, 4, 12}},
-      {"short of the end is the end", [](const Match& m) { return m.start; }, {0, 4, 8, 12}},
-      {"npos ends the search", [](const Match&) { return std::string::npos; }, {0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::size_t> starts;
-    pattern.ForEachMatch(text, [&](const Match& m) {
-      starts.push_back(m.start);
-      return c.next(m);
-    });
-    EXPECT_EQ(starts, c.want);
-  }
-}
-
 TEST(Regex, InvalidPatternMatchesNothingAndSaysWhy) {
   for (const Encoding encoding : {Encoding::kUtf8, Encoding::kLatin1}) {
     SCOPED_TRACE(encoding == Encoding::kUtf8 ? "utf-8" : "latin-1");

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/regex/regex.h"
 #include "platform/text/printf.h"
 #include "platform/unicode/fold.h"
 #include "sdk/cirrane/terminal/color.h"
@@ -31,52 +30,6 @@ std::string ForTerminal(std::string_view text) {
            std::string(label->reset);
   }
   return platform::text::EscapeControls(text, kTerminalKept);
-}
-
-// JSON's white space.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// Whether the quote at `at` can close a JSON string: what follows may follow a string.
-bool CanClose(std::string_view text, std::size_t at) {
-  if (at + 1 == text.size()) return true;
-  const char next = text[at + 1];
-  return next == ',' || next == '}' || next == ']' || next == ':' || IsBlank(next);
-}
-
-// Where the value of a parameter that starts at `at` ends: at an "&" or its line's end, as in a
-// form or a URL. A value that begins with a quote is read through its closing quote. Else a
-// quote ends it only where it can close the JSON string the parameter stands in, and a quote
-// where a member's key can start ends it before the blank, brace or comma ahead of that key,
-// which the member rule then reads. A backslash takes the character after it with it.
-std::size_t ParameterEnd(std::string_view text, std::size_t at) {
-  const auto escape = [&](std::size_t i) {
-    return text[i] == '\\' && i + 1 < text.size() && !IsLineEnd(text[i + 1]);
-  };
-  std::size_t i = at;
-  if (i < text.size() && text[i] == '"' && !CanClose(text, i)) {
-    for (++i; i < text.size() && !IsLineEnd(text[i]); ++i) {
-      if (text[i] == '"') return i + 1;
-      if (escape(i)) ++i;
-    }
-    return i;
-  }
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '&' || IsLineEnd(c) || (c == '"' && CanClose(text, i))) return i;
-    if ((c == '{' || c == ',' || IsBlank(c)) && i + 1 < text.size() && text[i + 1] == '"') {
-      return i;
-    }
-    if (escape(i)) ++i;
-  }
-  return i;
-}
-
-// Where the JSON string whose content starts at `at` closes: its closing quote, or npos when the
-// text ends first.
-std::size_t StringEnd(std::string_view text, std::size_t at) {
-  while ((at = text.find_first_of("\"\\", at)) != text.npos && text[at] == '\\') at += 2;
-  return at < text.size() ? at : text.npos;
 }
 
 }  // namespace
@@ -232,61 +185,6 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
   const Shown shown = ::isatty((*file)->Fd()) ? Shown::kForTerminal : Shown::kAsSent;
   platform::terminal::FileWriter& destination = **file;
   return std::make_unique<LoggerImpl>(destination, std::move(*file), shown);
-}
-
-std::string Sanitize(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  Sanitize(text, [&](std::string_view piece) { out += piece; });
-  return out;
-}
-
-void Sanitize(std::string_view text, const std::function<void(std::string_view)>& out) {
-  // Compiled only when a trace is written. Bytes, not UTF-8: an invalid byte next to a secret
-  // must never make the pattern miss it. One pattern in one pass, so that each secret is hidden
-  // from where it starts, whatever it holds. The pattern finds where a secret starts; where it
-  // ends is read on from there. The rules:
-  // - a header line of Authorization, X-Auth..., Cookie or Set-Cookie (names as sent), wherever
-  //   it stands: its name stays, the rest of its line goes;
-  // - a parameter whose name ends in password, token, apikey or passcode (any letter case): its
-  //   name stays, its value goes (ParameterEnd);
-  // - a JSON member whose key holds one of those words with no underscore after it
-  //   (refresh_token is hidden, token_type stays): the key stays, itself hidden as any text is,
-  //   and its string value goes whole, to the end of the text when it is never closed. The key is
-  //   a JSON string: it starts only where one can (at the start of the text, after "{", "," or
-  //   white space, which stays), is read with its escapes and holds no line break, so that no
-  //   quote inside a value or a header starts one. White space may stand around the colon.
-  static const platform::regex::Regex kSecret(
-      R"re((?m)^(Authorization|X-Auth\S*|Cookie|Set-Cookie): .*)re"
-      R"re(|(?i:(password|token|apikey|passcode))=)re"
-      R"re(|(\A|[{,\t\r\n ])"((?:[^"\\\r\n]|\\[^\r\n])*?(?i:password|token|apikey|passcode))re"
-      R"re((?:[^"\\\r\n_]|\\[^\r\n_])*)"[\t\r\n ]*:[\t\r\n ]*")re",
-      platform::regex::Encoding::kLatin1);
-  static constexpr std::string_view kHidden = "[PRIVATE DATA HIDDEN]";
-  std::size_t done = 0;  // the text before it is out
-  kSecret.ForEachMatch(text, [&](const platform::regex::Match& match) {
-    const auto say = [&](std::initializer_list<std::string_view> pieces) {
-      for (const std::string_view piece : pieces) out(piece);
-    };
-    const auto& groups = match.groups;
-    say({text.substr(done, match.start - done)});
-    if (groups[0]) {
-      say({*groups[0], ": ", kHidden});
-      return done = match.stop;
-    }
-    if (groups[1]) {
-      say({*groups[1], "=", kHidden});
-      return done = ParameterEnd(text, match.stop);
-    }
-    say({*groups[2], "\""});
-    Sanitize(*groups[3], out);
-    say({"\":\"", kHidden});
-    const std::size_t close = StringEnd(text, match.stop);
-    if (close == text.npos) return done = text.size();
-    say({"\""});  // where the text has it
-    return done = close + 1;
-  });
-  out(text.substr(done));
 }
 
 }  // namespace sdk::cirrane::trace

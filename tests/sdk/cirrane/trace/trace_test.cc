@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
+#include <span>
 #include <string>
 
 #include "sdk/i18n/i18n.h"
@@ -72,14 +74,30 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
       {"cookies both ways, by their names as sent",
        "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\ncookie: low\r\nX-Cookie: x\r\n",
        Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "cookie: low\r\nX-Cookie: x\r\n"},
-      {"a lone quote starts no key: every header line after it is hidden",
+      {"a key read across lines leaves every header line in it to the header rule",
        "X-Note: \"a\r\nSet-Cookie: sess=SECRETCOOKIE\r\nX-Auth-Refresh-Token: SECRETREFRESH\r\n"
        "X-Other: token\": \"v\"\r\n",
        "X-Note: \"a\r\n" + Hidden("Set-Cookie: ", "\n") + Hidden("X-Auth-Refresh-Token: ", "\n") +
-           "X-Other: token\": \"v\"\r\n"},
-      {"a key starts only where a string can: not at an escaped quote inside a value",
+           "X-Other: token\":\"" + Hidden("", "\"\r\n")},
+      {"a member value left open in a head ends at its line, and the header lines after it are "
+       "read",
+       "X-Debug: {\"access_token\": \"cut\r\nSet-Cookie: sid=\"SEC1\"; Path=/\r\n"
+       "X-Debug: {\"token\":\"\r\nX-Auth-Refresh-Token: ab\"SEC2\r\n",
+       "X-Debug: {\"access_token\":\"" + Hidden("", "\r\n") + Hidden("Set-Cookie: ", "\n") +
+           "X-Debug: {\"token\":\"" + Hidden("", "\r\n") + Hidden("X-Auth-Refresh-Token: ", "\n")},
+      {"a key starts at a quote after a letter; its value ends at its quote or its line's end",
+       "id=7 a\"token\": \"S1\" and the rest shows, b\"apikey\":\"S2 cut\nthe next \"line\" stays",
+       "id=7 a\"token\":\"" + Hidden("", "\" and the rest shows, b\"apikey\":\"") +
+           Hidden("", "\nthe next \"line\" stays")},
+      {"a key starts at any quote, wherever it stands",
+       "[\"token\":\"S\"] {\"a\":\"token\":\"S\"} {\xc2\xa0\"token\":\"S\"} "
+       "{\"a\":true\"password\":\"S\"} ((\"apikey\":\"S\"))",
+       "[\"token\":\"" + Hidden("", "\"] {\"a\":\"token\":\"") +
+           Hidden("", "\"} {\xc2\xa0\"token\":\"") + Hidden("", "\"} {\"a\":true\"password\":\"") +
+           Hidden("", "\"} ((\"apikey\":\"") + Hidden("", "\"))")},
+      {"an escaped quote inside a value starts a key too",
        R"({"name":"a\"token\":","password":"SECRETVAL1"})",
-       R"({"name":"a\"token\":","password":")" + Hidden("", R"("})")},
+       R"({"name":"a\"token\":)" + Hidden("\"", R"("password":")") + Hidden("", R"("})")},
       {"a key is read with its escapes", R"({"a\"b\\token":"S1","c":1})",
        R"({"a\"b\\token":")" + Hidden("", R"(","c":1})")},
       {"the key shown is hidden too", R"({"x token=S3cret":"v"})",
@@ -97,16 +115,77 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
       {"a quote that can close the string a parameter stands in ends it",
        R"("href":"https://h/x?token=abc","name":"web")",
        R"("href":"https://h/x?token=)" + Hidden("", R"(","name":"web")")},
-      {"a parameter's value never runs into a member's key",
+      {"a parameter's value may run into a member's key, whose value the member rule hides",
        R"(bad token=abc {"password":"x"} and token=d,"apikey":"y")",
-       Hidden("bad token=", R"({"password":")") + Hidden("", R"("} and token=)") +
-           Hidden("", R"(,"apikey":")") + Hidden("", "\"")},
+       Hidden("bad token=", R"(":")") + Hidden("", R"("} and token=)") + Hidden("", R"(":")") +
+           Hidden("", "\"")},
+      {"and so when a backslash and a blank stand before the key", R"(password=x\ "token":"SEC3")",
+       Hidden("password=", R"(":")") + Hidden("", "\"")},
+      {"a quoted value is read through its closing quote whatever follows the opening one",
+       "password=\" S\" x&password=ab{\"S\nend",
+       Hidden("password=", " x&password=") + Hidden("", "\nend")},
+      {"stretches that overlap or touch show one marker, the first one's form",
+       "Authorization: Bearer {\"token\":\"a\"}\n{\"password\":\"token=x&y\"} token=a token=&b "
+       "{\"token\":\"x password=\",\"a\":\"b\"}",
+       Hidden("Authorization: ", "\n{\"password\":\"") + Hidden("", "\"} token=") +
+           Hidden("", "&b {\"token\":\"") + Hidden("", "a\":\"b\"}")},
       {"nothing secret", "GET /v1/regions HTTP/1.1\nAccept: application/json\n",
        "GET /v1/regions HTTP/1.1\nAccept: application/json\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Sanitize(c.text), c.want);
+  }
+}
+
+// Whatever stands before and after a secret member, its value is hidden: texts made of random
+// pieces that each rule reads, around a member whose key, colon and value vary too. Text that
+// names no secret comes out as it went in.
+TEST(Sanitize, HidesASecretMemberWhateverStandsAroundIt) {
+  const std::string_view pieces[] = {
+      "\"",   "\\",       "\\\"",     "{",         "}",       "[",     "]",         ",",
+      ":",    " ",        "\t",       "\r\n",      "\n",      "=",     "&",         "_",
+      "a",    "\xc2\xa0", "\xff",     "\":\"",     "token",   "_type", "password=", "token=\"",
+      "key=", "X-Auth: ", "Cookie: ", "apikey\":", "Passcode"};
+  const std::string_view keys[] = {"password",  "access_token", "ApiKey",      "PASSCODE",
+                                   "x token=y", "a\\\"token",   "Token\\u0022"};
+  const std::string_view colons[] = {":", " : ", ":\n\t", "\r\n:"};
+  // Whole escapes only, and no raw quote or line break: a JSON string's content.
+  const std::string_view values[] = {"S3", "cr3t",   "\\\"", "\\\\", ",",
+                                     "&",  "token=", " ",    "{",    "\\n"};
+  std::mt19937 random(20261216);
+  const auto pick = [&](std::span<const std::string_view> from) {
+    return from[random() % from.size()];
+  };
+  const auto some = [&](std::span<const std::string_view> from, unsigned most) {
+    std::string text;
+    for (unsigned n = random() % (most + 1); n > 0; --n) text += pick(from);
+    return text;
+  };
+  int failures = 0;
+  for (int round = 0; round < 20000 && failures < 5; ++round) {
+    // The digit 3 marks the secret: no other piece holds one.
+    const std::string text = some(pieces, 5) + "\"" + std::string(pick(keys)) + "\"" +
+                             std::string(pick(colons)) + "\"3" + some(values, 4) + "\"" +
+                             some(pieces, 5);
+    const std::string shown = Sanitize(text);
+    if (shown.find('3') != std::string::npos) {
+      ++failures;
+      ADD_FAILURE() << testing::PrintToString(text) << " shows " << testing::PrintToString(shown);
+    }
+  }
+  const std::string_view harmless[] = {"\"", "\\", "{", "}",    ",",   ":",  " ",    "\r\n", "=",
+                                       "&",  "_",  "a", "\xff", "tok", "en", "X-Au", "th: "};
+  for (int round = 0; round < 5000 && failures < 5; ++round) {
+    const std::string text = some(harmless, 12);
+    if (text.find("token") != std::string::npos || text.find("X-Auth") != std::string::npos) {
+      continue;
+    }
+    if (Sanitize(text) != text) {
+      ++failures;
+      ADD_FAILURE() << testing::PrintToString(text) << " names no secret, and shows as "
+                    << testing::PrintToString(Sanitize(text));
+    }
   }
 }
 
