@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/os/acl.h"
 #include "platform/os/file.h"
 #include "platform/os/links.h"
 #include "platform/os/path_error.h"
@@ -151,18 +152,25 @@ bool IsPrivateGroup(const seam::Accounts& accounts, uid_t user, gid_t gid) {
          accounts.IsAnothersPrimaryGroup(gid, user) == false;
 }
 
-// Whether someone but the effective user and root may remove names from the folder. Such a one
-// can give a file of ours a second name there and remove it while the file is opened: the system
-// counts the link gone a moment before the name goes, so one link is seen where two names stand.
-// Where the sticky bit is set, only the file's owner removes its names; a folder writable by the
-// user's private group is written by the user alone. The databases are read only for a folder
-// writable by its group, so that the common run pays nothing.
-bool OthersRemoveNames(const struct stat& folder, const seam::Accounts& accounts) {
+// Whether someone but the effective user and root may remove names from `folder`, open as `fd`.
+// Such a one can give a file of ours a second name there and remove it while the file is opened:
+// the system counts the link gone a moment before the name goes, so one link is seen where two
+// names stand. Where the sticky bit is set, only the file's owner removes its names; a folder
+// writable by the user's private group is written by the user alone. Under an ACL the group bits
+// are its mask, and the ACL says whether the owning group or someone else may write. The ACL and
+// the databases are read only for a folder whose group bits allow writing, so that the common
+// run pays nothing.
+bool OthersRemoveNames(int fd, const struct stat& folder, const seam::Accounts& accounts) {
   const uid_t me = ::geteuid();
   if (folder.st_uid != me && folder.st_uid != 0) return true;
   if ((folder.st_mode & S_ISVTX) != 0) return false;
   if ((folder.st_mode & S_IWOTH) != 0) return true;
-  return (folder.st_mode & S_IWGRP) != 0 && !IsPrivateGroup(accounts, me, folder.st_gid);
+  if ((folder.st_mode & S_IWGRP) == 0) return false;
+  if (const std::optional<os::AclWriters> acl = os::FolderAclWriters(fd, me)) {
+    if (*acl == os::AclWriters::kOthers) return true;
+    if (*acl == os::AclWriters::kNone) return false;
+  }
+  return !IsPrivateGroup(accounts, me, folder.st_gid);
 }
 
 }  // namespace
@@ -203,7 +211,7 @@ Result<std::unique_ptr<FileWriter>> seam::OpenLog(
   if (!named || S_ISREG(st.st_mode)) {
     struct stat in;
     if (::fstat(folder, &in) != 0) return os::PathError("open", path, errno);
-    if (OthersRemoveNames(in, accounts)) {
+    if (OthersRemoveNames(folder, in, accounts)) {
       return Refused(path, "other users may remove files from its folder");
     }
   }

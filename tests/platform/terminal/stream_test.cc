@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/terminal/stream_seam.h"
+#include "support/acl.h"
 #include "support/run.h"
 
 namespace platform::terminal {
@@ -183,6 +186,41 @@ TEST(OpenLog, AFolderOfTheUsersGroupIsTheirsOnlyWhenNoOneElseIsInTheGroup) {
       EXPECT_EQ(opened.error().message,
                 "open " + log.string() + ": other users may remove files from its folder");
     }
+  }
+}
+
+// Under an ACL the group bits are its mask, so a folder 0700 with one reads 0770: what decides is
+// whether the ACL lets another user write, and whether it lets the owning group write at all.
+TEST(OpenLog, AFolderIsJudgedByItsACLAndNotByItsGroupBits) {
+  struct Case {
+    const char* name;
+    std::string acl;
+    bool has_member;  // of the folder's group, which is the user's primary group
+    bool opens;
+  };
+  const Case cases[] = {
+      {"another user may write, though the group is the user's alone",
+       support::FolderAcl({{support::kAclUser, 7, 12345}}), false, false},
+      {"the owning group may not write, though it has a member", support::FolderAcl({}), true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    const fs::path folder = dir.path() / "logs", log = folder / "t.log";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms(0700));
+    const int error = support::SetAcl(folder, c.acl);
+    if (error == ENOTSUP) GTEST_SKIP() << "the filesystem of " << folder << " keeps no ACL";
+    ASSERT_EQ(error, 0) << std::strerror(error);
+    ASSERT_EQ(support::Mode(folder), 0770u);
+    struct stat st;
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    const FakeAccounts accounts(st.st_gid, st.st_gid, c.has_member, false);
+
+    Result<std::unique_ptr<FileWriter>> opened = seam::OpenLog(log.string(), accounts, {});
+    EXPECT_EQ(fs::exists(log), c.opens);
+    EXPECT_EQ(static_cast<bool>(opened), c.opens) << (opened ? "" : opened.error().message);
   }
 }
 
