@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -19,8 +20,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "e2e/api_home.h"
+#include "support/acl.h"
 #include "support/run.h"
 #include "support/users.h"
 
@@ -360,6 +363,45 @@ TEST(TraceSetting, AFolderOfASharedGroupRefusesTheTraceOnEveryRun) {
       {"a file of the user's, the folder sticky",
        [gid](const fs::path& dir) { return FileIn(FolderOfGroup(dir / "shared", 01775, gid)); },
        nullptr, Target::kTheFile},
+  };
+  for (const Target& t : targets) RunWithTraceAt(t);
+}
+
+// `folder`, made 0700 and given the ACL of support::FolderAcl with `named`: its mode reads 0770.
+fs::path FolderWithAcl(const fs::path& folder, const std::vector<support::AclEntry>& named) {
+  FolderOfMode(folder, 0700);
+  const int error = support::SetAcl(folder, support::FolderAcl(named));
+  EXPECT_EQ(error, 0) << std::strerror(error);
+  EXPECT_EQ(support::Mode(folder), 0770u);
+  return folder;
+}
+
+// Under an ACL the group bits are its mask, whoever it lets write. A folder whose ACL lets
+// another user write is refused on every run, even where its group is the user's private group;
+// one whose ACL lets neither another user nor its group write takes the trace, whatever its group.
+TEST(TraceSetting, AFolderWhoseACLLetsAnotherUserWriteRefusesTheTraceOnEveryRun) {
+  {
+    support::TempDir probe;
+    const int error = support::SetAcl(probe.path(), support::FolderAcl({}));
+    if (error == ENOTSUP) GTEST_SKIP() << "the filesystem of " << probe.path() << " keeps no ACL";
+    ASSERT_EQ(error, 0) << std::strerror(error);
+  }
+  const support::AclEntry writes{support::kAclUser, 7, 12345}, reads{support::kAclUser, 5, 12345};
+  const Target targets[] = {
+      {"a new file, another user may write",
+       [&](const fs::path& dir) { return FolderWithAcl(dir / "acl", {writes}) / "trace.log"; },
+       "other users may remove files from its folder", Target::kStandardError,
+       [](const fs::path& dir) { NoFileIn(dir / "acl"); }},
+      {"a file of the user's, another user may write",
+       [&](const fs::path& dir) { return FileIn(FolderWithAcl(dir / "acl", {writes})); },
+       "other users may remove files from its folder", Target::kStandardError,
+       [](const fs::path& dir) { EXPECT_EQ(support::ReadFile(dir / "acl/trace.log"), "old\n"); }},
+      {"a new file, another user may only read",
+       [&](const fs::path& dir) { return FolderWithAcl(dir / "acl", {reads}) / "trace.log"; },
+       nullptr, Target::kTheFile},
+      {"a new file, the ACL only a mask",
+       [](const fs::path& dir) { return FolderWithAcl(dir / "acl", {}) / "trace.log"; }, nullptr,
+       Target::kTheFile},
   };
   for (const Target& t : targets) RunWithTraceAt(t);
 }

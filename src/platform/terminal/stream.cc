@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/os/acl.h"
 #include "platform/os/file.h"
 #include "platform/os/links.h"
 #include "platform/os/path_error.h"
@@ -98,58 +99,94 @@ const Entry* Get(int (*get)(Key, Entry*, char*, std::size_t, Entry**), Key key, 
   return error == 0 ? found : nullptr;
 }
 
+class SystemDatabases : public seam::Accounts {
+ public:
+  std::optional<gid_t> PrimaryGroup(uid_t user) const override {
+    std::vector<char> buffer;
+    struct passwd entry;
+    const struct passwd* found = Get(::getpwuid_r, user, entry, buffer);
+    if (found == nullptr) return std::nullopt;
+    return found->pw_gid;
+  }
+
+  std::optional<bool> HasMember(gid_t group) const override {
+    std::vector<char> buffer;
+    struct group entry;
+    const struct group* found = Get(::getgrgid_r, group, entry, buffer);
+    if (found == nullptr || found->gr_mem == nullptr) return std::nullopt;
+    return found->gr_mem[0] != nullptr;
+  }
+
+  std::optional<bool> IsAnothersPrimaryGroup(gid_t group, uid_t user) const override {
+    std::vector<char> buffer;
+    std::optional<bool> found = false;
+    ::setpwent();
+    for (;;) {
+      struct passwd other;
+      struct passwd* other_found = nullptr;
+      const int error = LookUp(buffer, [&](char* at, std::size_t size) {
+        return ::getpwent_r(&other, at, size, &other_found);
+      });
+      if (error == ENOENT || (error == 0 && other_found == nullptr)) break;
+      if (error != 0) {
+        found = std::nullopt;
+        break;
+      }
+      if (other.pw_gid == group && other.pw_uid != user) {
+        found = true;
+        break;
+      }
+    }
+    ::endpwent();
+    return found;
+  }
+};
+
 // Whether the group `gid` belongs to `user` alone: it is their primary group, with no member and
 // no other user whose primary group it is, as the private group that many systems give each
-// user. What the databases cannot tell counts as shared. The one buffer is reused: of each entry
-// only numbers are kept.
-bool IsPrivateGroup(uid_t user, gid_t gid) {
-  std::vector<char> buffer;
-  struct passwd account;
-  const struct passwd* own = Get(::getpwuid_r, user, account, buffer);
-  if (own == nullptr || own->pw_gid != gid) return false;
-  struct group entry;
-  const struct group* named = Get(::getgrgid_r, gid, entry, buffer);
-  if (named == nullptr || named->gr_mem == nullptr || named->gr_mem[0] != nullptr) return false;
-  bool alone = true;
-  ::setpwent();
-  for (;;) {
-    struct passwd other;
-    struct passwd* other_found = nullptr;
-    const int error = LookUp(buffer, [&](char* at, std::size_t size) {
-      return ::getpwent_r(&other, at, size, &other_found);
-    });
-    if (error == ENOENT || (error == 0 && other_found == nullptr)) break;
-    if (error != 0 || (other.pw_gid == gid && other.pw_uid != user)) {
-      alone = false;
-      break;
-    }
-  }
-  ::endpwent();
-  return alone;
+// user. What the databases cannot tell counts as shared. The walk of the user database sees only
+// the users that the name service lists (a directory service may list none), as OpenSSH's check
+// does.
+bool IsPrivateGroup(const seam::Accounts& accounts, uid_t user, gid_t gid) {
+  return accounts.PrimaryGroup(user) == gid && accounts.HasMember(gid) == false &&
+         accounts.IsAnothersPrimaryGroup(gid, user) == false;
 }
 
-// Whether someone but the effective user and root may remove names from the folder. Such a one
-// can give a file of ours a second name there and remove it while the file is opened: the system
-// counts the link gone a moment before the name goes, so one link is seen where two names stand.
-// Where the sticky bit is set, only the file's owner removes its names; a folder writable by the
-// user's private group is written by the user alone. The databases are read only for a folder
-// writable by its group, so that the common run pays nothing.
-bool OthersRemoveNames(const struct stat& folder) {
+// Whether someone but the effective user and root may remove names from `folder`, open as `fd`.
+// Such a one can give a file of ours a second name there and remove it while the file is opened:
+// the system counts the link gone a moment before the name goes, so one link is seen where two
+// names stand. Where the sticky bit is set, only the file's owner removes its names; a folder
+// writable by the user's private group is written by the user alone. Under an ACL the group bits
+// are its mask, and the ACL says whether the owning group or someone else may write. The ACL and
+// the databases are read only for a folder whose group bits allow writing, so that the common
+// run pays nothing.
+bool OthersRemoveNames(int fd, const struct stat& folder, const seam::Accounts& accounts) {
   const uid_t me = ::geteuid();
   if (folder.st_uid != me && folder.st_uid != 0) return true;
   if ((folder.st_mode & S_ISVTX) != 0) return false;
   if ((folder.st_mode & S_IWOTH) != 0) return true;
-  return (folder.st_mode & S_IWGRP) != 0 && !IsPrivateGroup(me, folder.st_gid);
+  if ((folder.st_mode & S_IWGRP) == 0) return false;
+  if (const std::optional<os::AclWriters> acl = os::FolderAclWriters(fd, me)) {
+    if (*acl == os::AclWriters::kOthers) return true;
+    if (*acl == os::AclWriters::kNone) return false;
+  }
+  return !IsPrivateGroup(accounts, me, folder.st_gid);
 }
 
 }  // namespace
 
+const seam::Accounts& seam::SystemAccounts() {
+  static const SystemDatabases databases;
+  return databases;
+}
+
 Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
-  return seam::OpenLog(path, {});
+  return seam::OpenLog(path, seam::SystemAccounts(), {});
 }
 
 Result<std::unique_ptr<FileWriter>> seam::OpenLog(
-    const std::string& path, const std::function<void()>& between_look_and_open) {
+    const std::string& path, const Accounts& accounts,
+    const std::function<void()>& between_look_and_open) {
   // Someone else's link, in a shared folder say, would send the log where they chose.
   Result<os::PathEnd> end = os::WalkPath(path, [&](const struct stat& link) {
     if (link.st_uid == ::geteuid() || link.st_uid == 0) return std::optional<Error>();
@@ -174,7 +211,9 @@ Result<std::unique_ptr<FileWriter>> seam::OpenLog(
   if (!named || S_ISREG(st.st_mode)) {
     struct stat in;
     if (::fstat(folder, &in) != 0) return os::PathError("open", path, errno);
-    if (OthersRemoveNames(in)) return Refused(path, "other users may remove files from its folder");
+    if (OthersRemoveNames(folder, in, accounts)) {
+      return Refused(path, "other users may remove files from its folder");
+    }
   }
   // What stands at the name may have changed since the look. A name that was absent is only
   // ever created: a file there now was put there since, and no second look could tell it from

@@ -74,15 +74,16 @@ class FileWriter : public FdWriter {
 // Opens `path` to append a log to it, for reading and writing with every write at the end,
 // where that cannot hand the log to someone else or hold the run up: in a folder from which no
 // other user may remove files (the user's or root's, written by them alone or also by the user's
-// private group, or with the sticky bit set, as /tmp), a missing file, created with permission
-// 0600 (one that appears there meanwhile is refused), or a regular file of the effective user
-// that has no other hard link; a terminal or other character device; or this process's own
-// standard output or error under another name (/dev/stderr, a pipe as /dev/fd/2), given as a
-// duplicate of that stream. What is opened must be what was looked at. Every symbolic link on
-// the way, in a folder of `path` or at its end, is followed only when it belongs to the effective
-// user or to root. The user's private group is their primary group when it has no member and is
-// no other user's primary group. Anything else is refused, and opening never waits for a
-// reader. The error reads "open PATH: reason".
+// private group, or with the sticky bit set, as /tmp; one whose ACL lets another user or a
+// named group write is not), a missing file, created with permission 0600 (one that appears
+// there meanwhile is refused), or a regular file of the effective user that has no other hard
+// link; a terminal or other character device; or this process's own standard output or error
+// under another name (/dev/stderr, a pipe as /dev/fd/2), given as a duplicate of that stream.
+// What is opened must be what was looked at. Every symbolic link on the way, in a folder of
+// `path` or at its end, is followed only when it belongs to the effective user or to root. The
+// user's private group is their primary group when it has no member and is no other user's
+// primary group. Anything else is refused, and opening never waits for a reader. The error reads
+// "open PATH: reason".
 Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path);
 
 // The process's standard streams, made on first use and kept for the whole process.

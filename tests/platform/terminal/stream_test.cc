@@ -1,20 +1,18 @@
 #include "platform/terminal/stream.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/terminal/stream_seam.h"
+#include "support/acl.h"
 #include "support/run.h"
 
 namespace platform::terminal {
@@ -92,7 +90,7 @@ TEST(OpenLog, AFileSwappedInBetweenTheLookAndTheOpenNeverTakesTheLog) {
     if (c.present) support::WriteFile(log, "mine\n");
 
     Result<std::unique_ptr<FileWriter>> opened =
-        seam::OpenLog(log.string(), [&] { c.swap(secret, log); });
+        seam::OpenLog(log.string(), seam::SystemAccounts(), [&] { c.swap(secret, log); });
     // Written through whatever was opened, so that a log taken by the wrong file shows there.
     if (opened) {
       EXPECT_TRUE((*opened)->Write("trace\n"));
@@ -115,85 +113,115 @@ TEST(OpenLog, AFileSwappedInBetweenTheLookAndTheOpenNeverTakesTheLog) {
   }
 }
 
-// A user but root, and their primary group.
-struct Account {
-  uid_t uid;
-  gid_t gid;
+// The databases as a case gives them. Only the user who runs and the folder's group are asked
+// about: a question about anyone else is a fault.
+class FakeAccounts : public seam::Accounts {
+ public:
+  FakeAccounts(gid_t group, std::optional<gid_t> primary, std::optional<bool> has_member,
+               std::optional<bool> anothers)
+      : group_(group), primary_(primary), has_member_(has_member), anothers_(anothers) {}
+  std::optional<gid_t> PrimaryGroup(uid_t user) const override {
+    EXPECT_EQ(user, geteuid());
+    return primary_;
+  }
+  std::optional<bool> HasMember(gid_t group) const override {
+    EXPECT_EQ(group, group_);
+    return has_member_;
+  }
+  std::optional<bool> IsAnothersPrimaryGroup(gid_t group, uid_t user) const override {
+    EXPECT_EQ(group, group_);
+    EXPECT_EQ(user, geteuid());
+    return anothers_;
+  }
+
+ private:
+  gid_t group_;
+  std::optional<gid_t> primary_;
+  std::optional<bool> has_member_, anothers_;
 };
 
-// A user but root whose primary group has a member or not, and is another user's primary group
-// too or not, as the user databases say.
-std::optional<Account> UserWhoseGroup(bool has_member, bool is_another_users) {
-  std::vector<Account> accounts;
-  std::map<gid_t, int> primary_of;  // how many users have each group as their primary group
-  setpwent();
-  while (const passwd* user = getpwent()) {
-    accounts.push_back({user->pw_uid, user->pw_gid});
-    ++primary_of[user->pw_gid];
-  }
-  endpwent();
-  for (const Account& account : accounts) {
-    const group* entry = getgrgid(account.gid);
-    if (account.uid == 0 || entry == nullptr) continue;
-    if ((entry->gr_mem[0] != nullptr) == has_member &&
-        (primary_of[account.gid] > 1) == is_another_users) {
-      return account;
-    }
-  }
-  return std::nullopt;
-}
-
-// Whether the user `as` gets a log in a folder of theirs that their primary group may write to:
-// the log opened and a file made, or the refusal and none. Takes root.
-void ExpectLogInAFolderOfTheirGroup(const Account& as, bool opens) {
-  support::TempDir dir;
-  fs::permissions(dir.path(), fs::perms(0711));
-  const fs::path folder = dir.path() / "logs", log = folder / "t.log";
-  fs::create_directory(folder);
-  fs::permissions(folder, fs::perms(0775));
-  ASSERT_EQ(chown(folder.c_str(), as.uid, as.gid), 0);
-  const std::string refusal =
-      "open " + log.string() + ": other users may remove files from its folder";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(as.gid) != 0 || setuid(as.uid) != 0) std::_Exit(3);
-    Result<std::unique_ptr<FileWriter>> opened = OpenLog(log.string());
-    if (opened) std::_Exit(opens ? 0 : 1);
-    std::_Exit(!opens && opened.error().message == refusal ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: not refused as expected, 3: no such user";
-  EXPECT_EQ(fs::exists(log), opens);
-}
-
 // A folder that its group may write to is the user's alone where that group is the user's
-// primary group with no member and no other user's primary group; otherwise someone else may
-// remove names there. Judged for the user that runs, whoever that is.
+// primary group with no member and no other user's primary group; what the databases cannot
+// tell counts as shared. The folder is the user's, of their own group, so any user runs this.
 TEST(OpenLog, AFolderOfTheUsersGroupIsTheirsOnlyWhenNoOneElseIsInTheGroup) {
-  if (geteuid() != 0) GTEST_SKIP() << "running as another user takes root";
+  enum Primary { kTheFolders, kAnother, kUnknown };
   struct Case {
     const char* name;
-    bool has_member, is_another_users;
+    unsigned mode;  // of the folder
+    Primary primary;
+    std::optional<bool> has_member, anothers;
+    bool opens;
   };
   const Case cases[] = {
-      {"the group is the user's alone", false, false},
-      {"the group is another user's primary group too", false, true},
+      {"the group is the user's alone", 0775, kTheFolders, false, false, true},
+      {"the group has a member", 0775, kTheFolders, true, false, false},
+      {"the group is another user's primary group", 0775, kTheFolders, false, true, false},
+      {"the group is not the user's primary group", 0775, kAnother, false, false, false},
+      {"the user is unknown", 0775, kUnknown, false, false, false},
+      {"the group is unknown", 0775, kTheFolders, std::nullopt, false, false},
+      {"the walk of the users fails", 0775, kTheFolders, false, std::nullopt, false},
+      {"the group may not write, and nothing can be told", 0755, kUnknown, std::nullopt,
+       std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<Account> user = UserWhoseGroup(c.has_member, c.is_another_users);
-    if (!user) GTEST_SKIP() << "no user whose " << c.name;
-    ExpectLogInAFolderOfTheirGroup(*user, !c.has_member && !c.is_another_users);
+    support::TempDir dir;
+    const fs::path folder = dir.path() / "logs", log = folder / "t.log";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms(c.mode));
+    struct stat st;
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    const std::optional<gid_t> primary = c.primary == kTheFolders ? std::optional(st.st_gid)
+                                         : c.primary == kAnother  ? std::optional(st.st_gid + 1)
+                                                                  : std::nullopt;
+    const FakeAccounts accounts(st.st_gid, primary, c.has_member, c.anothers);
+
+    Result<std::unique_ptr<FileWriter>> opened = seam::OpenLog(log.string(), accounts, {});
+    EXPECT_EQ(fs::exists(log), c.opens);
+    if (c.opens) {
+      EXPECT_TRUE(opened) << (opened ? "" : opened.error().message);
+    } else if (opened) {
+      ADD_FAILURE() << "the log was opened";
+    } else {
+      EXPECT_EQ(opened.error().message,
+                "open " + log.string() + ": other users may remove files from its folder");
+    }
   }
 }
 
-TEST(OpenLog, AFolderOfTheUsersGroupWithAMemberIsNotTheirs) {
-  if (geteuid() != 0) GTEST_SKIP() << "running as another user takes root";
-  const std::optional<Account> user = UserWhoseGroup(true, false);
-  if (!user) GTEST_SKIP() << "no user whose primary group has a member and is no one else's";
-  ExpectLogInAFolderOfTheirGroup(*user, false);
+// Under an ACL the group bits are its mask, so a folder 0700 with one reads 0770: what decides is
+// whether the ACL lets another user write, and whether it lets the owning group write at all.
+TEST(OpenLog, AFolderIsJudgedByItsACLAndNotByItsGroupBits) {
+  struct Case {
+    const char* name;
+    std::string acl;
+    bool has_member;  // of the folder's group, which is the user's primary group
+    bool opens;
+  };
+  const Case cases[] = {
+      {"another user may write, though the group is the user's alone",
+       support::FolderAcl({{support::kAclUser, 7, 12345}}), false, false},
+      {"the owning group may not write, though it has a member", support::FolderAcl({}), true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    const fs::path folder = dir.path() / "logs", log = folder / "t.log";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms(0700));
+    const int error = support::SetAcl(folder, c.acl);
+    if (error == ENOTSUP) GTEST_SKIP() << "the filesystem of " << folder << " keeps no ACL";
+    ASSERT_EQ(error, 0) << std::strerror(error);
+    ASSERT_EQ(support::Mode(folder), 0770u);
+    struct stat st;
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    const FakeAccounts accounts(st.st_gid, st.st_gid, c.has_member, false);
+
+    Result<std::unique_ptr<FileWriter>> opened = seam::OpenLog(log.string(), accounts, {});
+    EXPECT_EQ(fs::exists(log), c.opens);
+    EXPECT_EQ(static_cast<bool>(opened), c.opens) << (opened ? "" : opened.error().message);
+  }
 }
 
 }  // namespace
