@@ -48,29 +48,43 @@ Fault Scanner::FaultAt(std::size_t token, Want want) const {
   // Where the parser's reading of the token ends; of a long string or run of digits, the first
   // and last bytes are enough to stop it there.
   constexpr std::size_t kKept = 16;
+  constexpr detail::DigitCut kDigitsKept{.longest = 4, .keep = 2};
   std::size_t stop = token;
-  std::size_t from = token;
+  std::size_t from = token;  // of the last piece, which runs on past the token
   const std::size_t n = s_.size();
-  const auto drop = [&](std::size_t until, std::size_t resume) {
-    fault.kept.push_back({from, until - from});
-    from = resume;
-  };
   if (token < n && s_[token] == '"') {
     stop = LexString(s_, token).end;
-    if (stop - token > 2 * kKept) drop(token + 1, LexString(s_, token, stop - kKept).boundary);
+    if (stop - token > 2 * kKept) {
+      fault.kept.push_back({token, 1});
+      from = LexString(s_, token, stop - kKept).boundary;
+    }
   } else if (token < n && (s_[token] == '-' || IsDigit(s_[token]))) {
     stop = LexNumber(s_, token).end;
-    for (std::size_t i = token; i < stop;) {
-      std::size_t run = i;
-      while (run < stop && IsDigit(s_[run])) ++run;
-      if (run - i > 4) drop(i + 2, run - 2);
-      i = std::max(run, i + 1);
-    }
+    fault.kept = detail::KeptDigits(s_, token, stop, kDigitsKept);
+    from = fault.kept.back().at;
+    fault.kept.pop_back();
   }
   std::size_t end = std::min(n, stop + kKept);
   while (end < n && (static_cast<unsigned char>(s_[end]) & 0xC0) == 0x80) ++end;
   fault.kept.push_back({from, end - from});
   return fault;
+}
+
+std::vector<Fault::Piece> detail::KeptDigits(std::string_view s, std::size_t from, std::size_t to,
+                                             DigitCut cut) {
+  std::vector<Fault::Piece> kept;
+  std::size_t start = from;
+  for (std::size_t i = from; i < to;) {
+    std::size_t run = i;
+    while (run < to && IsDigit(s[run])) ++run;
+    if (run - i > cut.longest) {
+      kept.push_back({start, i + cut.keep - start});
+      start = run - cut.keep;
+    }
+    i = std::max(run, i + 1);
+  }
+  kept.push_back({start, to - start});
+  return kept;
 }
 
 }  // namespace platform::json
