@@ -315,16 +315,31 @@ TEST(Refusals, AQuestionAtTheEndOfInputEndsItsLineBeforeTheReport) {
   EXPECT_TRUE(api.Requests().empty());
 }
 
-// A number that a field cannot take is quoted as the answer wrote it, so that the user finds it.
+// A number that a field cannot take is quoted as the answer wrote it, so that the user finds it;
+// of a long one, the report keeps the start and end alone.
 TEST(Refusals, ARefusedNumberIsQuotedAsWritten) {
-  for (const std::string number : {"4096.0", "1e2", "2.50E+3", "-0.0"}) {
-    SCOPED_TRACE(number);
+  const std::string refused = "FAILED\njson: cannot decode \"length\": ";
+  const std::string integer = refused + "expected an integer, got the number ";
+  std::string digits;
+  for (int i = 0; i < 100'000; ++i) digits += "1234567890"[i % 10];
+  struct Case {
+    std::string number;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"4096.0", integer + "4096.0\n\n"},
+      {"1e2", integer + "1e2\n\n"},
+      {"2.50E+3", integer + "2.50E+3\n\n"},
+      {"-0.0", integer + "-0.0\n\n"},
+      {digits, refused + "the number 1234567890123456...5678901234567890 is out of range for a "
+                         "32-bit integer\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number.substr(0, 16));
     support::FakeServer api;
-    api.On("GET", "/v1/keys/k1").Reply(200, R"({"id":"k1","length":)" + number + "}");
+    api.On("GET", "/v1/keys/k1").Reply(200, R"({"id":"k1","length":)" + c.number + "}");
     const auto r = e2e::ApiHome(api).Run({"key", "k1", "--json"});
-    EXPECT_EQ(r.out,
-              "FAILED\njson: cannot decode \"length\": expected an integer, got the number " +
-                  number + "\n\n");
+    EXPECT_EQ(r.out, c.want);
     EXPECT_EQ(r.exit_code, 1);
   }
 }

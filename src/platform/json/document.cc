@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/json/scanner.h"
 #include "platform/unicode/fold.h"
 #include "platform/unicode/utf8.h"
 
@@ -12,7 +13,6 @@ namespace platform::json {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Bytes that a string holds as they stand: printable ASCII but the quote and the backslash.
 constexpr std::array<bool, 256> kPlainByte = [] {
@@ -116,25 +116,9 @@ void AppendText(std::string& out, std::string_view content) {
 
 }  // namespace
 
-namespace {
+namespace detail {
 
-constexpr std::size_t kNone = std::string_view::npos;
-
-// A string or number token as the parser lexes it.
-struct Lexed {
-  // Past a token: a string's closing quote, the byte after a number. Else the byte the parser
-  // refuses, or the end of the text.
-  std::size_t end = 0;
-  bool ok = false;
-  bool plain = true;             // a string whose content is its text
-  bool readable = true;          // a number that a double holds
-  std::size_t boundary = kNone;  // see LexString
-};
-
-// The string whose opening quote is at `at`. A character of its content starts at every place
-// of a run of plain bytes and after every escape and other character; `boundary` is the first
-// such place at `from` or past it, where a piece of the string may start.
-Lexed LexString(std::string_view s, std::size_t at, std::size_t from = kNone) {
+Lexed LexString(std::string_view s, std::size_t at, std::size_t from) {
   Lexed out;
   std::size_t i = at + 1;
   while (true) {
@@ -207,63 +191,7 @@ Lexed LexNumber(std::string_view s, std::size_t at) {
   return out;
 }
 
-// What the parser expects next, between two tokens.
-enum class Want {
-  kValue,   // at the start, after a colon or after an array's comma
-  kEntry,   // after "[": a value or "]"
-  kMember,  // after "{": a key or "}"
-  kKey,     // after an object's comma
-  kColon,   // after a key
-  kMore,    // after a value in an object or array: a comma or its end
-  kEnd,     // after the whole value
-};
-
-}  // namespace
-
-// Reads a text's grammar once, token by token, as the parser does; indexes it into a Document
-// when asked, and otherwise says where it stops being JSON.
-class Scanner {
- public:
-  Scanner(std::string_view text, const ScanOptions& options)
-      : s_(text), options_(options), document_(text) {
-    // A Document holds places of 31 bits.
-    options_.index = options.index && text.size() < Document::kNotPlain;
-    // A guess from typical answers, so that the index rarely grows: a token per 16 bytes.
-    if (options_.index) document_.tokens_.reserve(text.size() / 16 + 4);
-  }
-
-  Scanned Run();
-
- private:
-  struct Open {
-    char kind;  // '{' or '['
-    std::uint32_t token;
-  };
-
-  void Push(std::size_t at, std::uint32_t extra = 0) {
-    if (options_.index) {
-      document_.tokens_.push_back({static_cast<std::uint32_t>(at), extra});
-    }
-  }
-  std::uint32_t Tokens() const { return static_cast<std::uint32_t>(document_.tokens_.size()); }
-  // Reads the string that starts at `i` and moves past it; false where it is none.
-  bool String(std::size_t& i) {
-    const Lexed string = LexString(s_, i);
-    if (!string.ok) return false;
-    Push(i,
-         static_cast<std::uint32_t>(string.end - i - 1) | (string.plain ? 0 : Document::kNotPlain));
-    i = string.end + 1;
-    return true;
-  }
-  Want AfterValue() const { return open_.empty() ? Want::kEnd : Want::kMore; }
-  Fault FaultAt(std::size_t token, Want want) const;
-
-  std::string_view s_;
-  ScanOptions options_;
-  Document document_;
-  std::vector<Open> open_;  // innermost last
-  bool rewritten_ = false;  // Parse reads the text only after rewriting some of it
-};
+}  // namespace detail
 
 Scanned Scanner::Run() {
   const std::size_t n = s_.size();
@@ -306,8 +234,8 @@ Scanned Scanner::Run() {
         }
         if (c == '"') {
           if (!String(i)) return {.fault = FaultAt(at, want)};
-        } else if (c == '-' || IsDigit(c)) {
-          const Lexed number = LexNumber(s_, at);
+        } else if (c == '-' || detail::IsDigit(c)) {
+          const detail::Lexed number = detail::LexNumber(s_, at);
           if (!number.ok) return {.fault = FaultAt(at, want)};
           rewritten_ = rewritten_ || !number.readable;
           Push(at);
@@ -355,70 +283,6 @@ Scanned Scanner::Run() {
   if (!options_.index || rewritten_) return {};
   document_.tokens_.shrink_to_fit();
   return {.document = std::move(document_)};
-}
-
-Fault Scanner::FaultAt(std::size_t token, Want want) const {
-  // The shortest text that leaves the parser where the text does: what it says next depends on
-  // the innermost container and what that expects alone, so the outer ones are arrays and the
-  // values and members before are none.
-  Fault fault;
-  if (open_.empty()) {
-    if (want == Want::kEnd) fault.context = "0";
-  } else {
-    fault.context.assign(open_.size() - 1, '[');
-    const bool object = open_.back().kind == '{';
-    switch (want) {
-      case Want::kValue:
-        fault.context += object ? "{\"\":" : "[0,";
-        break;
-      case Want::kEntry:
-        fault.context += "[";
-        break;
-      case Want::kMember:
-        fault.context += "{";
-        break;
-      case Want::kKey:
-        fault.context += "{\"\":0,";
-        break;
-      case Want::kColon:
-        fault.context += "{\"\"";
-        break;
-      case Want::kMore:
-      case Want::kEnd:
-        fault.context += object ? "{\"\":0" : "[0";
-        break;
-    }
-  }
-  // A blank before the token, so that it never runs on from the context, nor reads as a byte
-  // order mark where the text had none.
-  if (token > 0) fault.context += ' ';
-
-  // Where the parser's reading of the token ends; of a long string or run of digits, the first
-  // and last bytes are enough to stop it there.
-  constexpr std::size_t kKept = 16;
-  std::size_t stop = token;
-  std::size_t from = token;
-  const std::size_t n = s_.size();
-  const auto drop = [&](std::size_t until, std::size_t resume) {
-    fault.kept.push_back({from, until - from});
-    from = resume;
-  };
-  if (token < n && s_[token] == '"') {
-    stop = LexString(s_, token).end;
-    if (stop - token > 2 * kKept) drop(token + 1, LexString(s_, token, stop - kKept).boundary);
-  } else if (token < n && (s_[token] == '-' || IsDigit(s_[token]))) {
-    stop = LexNumber(s_, token).end;
-    for (std::size_t i = token; i < stop;) {
-      std::size_t run = i;
-      while (run < stop && IsDigit(s_[run])) ++run;
-      if (run - i > 4) drop(i + 2, run - 2);
-      i = std::max(run, i + 1);
-    }
-  }
-  std::size_t end = std::min(n, stop + kKept);
-  while (end < n && (static_cast<unsigned char>(s_[end]) & 0xC0) == 0x80) ++end;
-  fault.kept.push_back({from, end - from});
-  return fault;
 }
 
 Scanned Scan(std::string_view text, const ScanOptions& options) {

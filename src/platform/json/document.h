@@ -80,6 +80,19 @@ struct Fault {
   std::vector<Piece> kept;
 };
 
+namespace detail {
+// How a long run of digits loses its middle: a run of more than `longest` keeps its first and
+// last `keep` digits alone (`keep` at most half of `longest`).
+struct DigitCut {
+  std::size_t longest, keep;
+};
+// The pieces of `s` from `from` to `to` that stay when each long run of digits in it loses its
+// middle, in order; the last one ends at `to`. A cut falls between two digits, so each piece is
+// whole characters.
+std::vector<Fault::Piece> KeptDigits(std::string_view s, std::size_t from, std::size_t to,
+                                     DigitCut cut);
+}  // namespace detail
+
 struct ScanOptions {
   // The text is one value; else its first one, and what follows that is not read.
   bool whole = true;

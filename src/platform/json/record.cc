@@ -67,10 +67,19 @@ std::vector<const Value*> MembersInOrder(const Value::Object& object,
 namespace {
 
 // "the number" and the number as the text has it: the parser's own form ("4096" for "4096.0")
-// would make the user look for a number the answer does not hold.
+// would make the user look for a number the answer does not hold. The answer's digits have no
+// bound, so a long run of them loses its middle; a number has three runs at most.
 std::string TheNumber(const Value& got) {
-  const std::string* text = got.read_text();
-  return "the number " + (text != nullptr ? *text : Encode(got));
+  constexpr detail::DigitCut kShown{.longest = 40, .keep = 16};
+  const std::string* read = got.read_text();
+  const std::string encoded = read != nullptr ? std::string() : Encode(got);
+  const std::string_view text = read != nullptr ? *read : encoded;
+  std::string out = "the number ";
+  for (const Fault::Piece& piece : detail::KeptDigits(text, 0, text.size(), kShown)) {
+    if (piece.at > 0) out += "...";
+    out.append(text.substr(piece.at, piece.size));
+  }
+  return out;
 }
 
 }  // namespace

@@ -377,6 +377,44 @@ TEST(JsonRecord, DoubleFieldRefusesNumbersBeyondItsRangeAndTheRestDecodes) {
   }
 }
 
+// A refused number is quoted as written, but a run of digits beyond forty keeps only its first
+// and last sixteen: the answer's text has no bound, and a message must have one.
+TEST(JsonRecord, ALongNumberIsQuotedWithoutTheMiddleOfItsDigits) {
+  const auto digits = [](std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += "1234567890"[i % 10];
+    return out;
+  };
+  const std::string d100k = digits(100'000);
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want_error;
+  };
+  const Case cases[] = {
+      {"forty digits stay whole", R"({"count":)" + digits(40) + "}",
+       R"(json: cannot decode "count": the number 1234567890123456789012345678901234567890 is out of range for a 32-bit integer)"},
+      {"forty-one digits", R"({"count":)" + digits(41) + "}",
+       R"(json: cannot decode "count": the number 1234567890123456...6789012345678901 is out of range for a 32-bit integer)"},
+      {"a 100,000-digit integer", R"({"count":)" + d100k + "}",
+       R"(json: cannot decode "count": the number 1234567890123456...5678901234567890 is out of range for a 32-bit integer)"},
+      {"a long negative integer", R"({"big":-)" + d100k + "}",
+       R"(json: cannot decode "big": the number -1234567890123456...5678901234567890 is out of range for a 64-bit integer)"},
+      {"long digits, fraction and exponent",
+       R"({"count":)" + d100k + "." + d100k + "E-" + d100k + "}",
+       R"(json: cannot decode "count": expected an integer, got the number 1234567890123456...5678901234567890.1234567890123456...5678901234567890E-1234567890123456...5678901234567890)"},
+      {"a long fraction read in place", R"({"count":0.)" + d100k + "e-7}",
+       R"(json: cannot decode "count": expected an integer, got the number 0.1234567890123456...5678901234567890e-7)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toy t;
+    Result<void> r = DecodeRecordText(c.in, t);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, c.want_error);
+  }
+}
+
 TEST(JsonRecord, NullLeavesFieldsUnlessTheCodecRefusesIt) {
   Toy t;
   t.Note = "kept";
