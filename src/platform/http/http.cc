@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/text/ascii.h"
+
 namespace platform::http {
 namespace {
 
@@ -10,22 +12,11 @@ bool IsTokenChar(unsigned char c) {
          (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string_view HeaderValue(const Header& header, std::string_view name) {
   for (const auto& [key, value] : header) {
-    if (EqualFold(key, name)) return value;
+    if (text::EqualFoldAscii(key, name)) return value;
   }
   return {};
 }
@@ -37,7 +28,7 @@ std::string CanonicalHeaderKey(std::string_view name) {
   std::string out(name);
   bool upper = true;
   for (char& c : out) {
-    c = upper ? Upper(c) : Lower(c);
+    c = upper ? text::AsciiUpper(c) : text::AsciiLower(c);
     upper = c == '-';
   }
   return out;

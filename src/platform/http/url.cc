@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include "platform/text/ascii.h"
 #include "platform/text/split.h"
 
 namespace platform::http {
@@ -131,7 +132,7 @@ std::string SchemeOf(std::string_view url) {
         (scheme.empty() || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) {
       return "";
     }
-    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    scheme += text::AsciiLower(c);
   }
   return scheme;
 }

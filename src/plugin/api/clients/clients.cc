@@ -7,6 +7,7 @@
 #include "client/refresh.h"
 #include "platform/http/url.h"
 #include "platform/json/parse.h"
+#include "platform/text/ascii.h"
 #include "platform/text/printf.h"
 #include "plugin/api/endpoints/endpoints.h"
 #include "plugin/api/errors/errors.h"
@@ -31,9 +32,7 @@ std::string Origin(std::string_view url) {
   if (scheme.empty()) return "";
   std::string origin = scheme + "://";
   std::string host(platform::http::HostOf(url));
-  for (char& c : host) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : host) c = platform::text::AsciiLower(c);
   const bool has_port = host.rfind(':') != std::string::npos && host.back() != ']';
   origin += host;
   if (!has_port) origin += scheme == "https" ? ":443" : ":80";

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/text/ascii.h"
 #include "sdk/cirrane/trace/trace.h"
 
 namespace sdk::cirrane::trace {
@@ -24,15 +25,11 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || IsLineEnd(c); }
 // White space as patterns have it, which a header's name runs up to.
 bool IsSpace(char c) { return IsBlank(c) || c == '\f'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using platform::text::AsciiLower;
 
-// Whether `text` holds `word` (lower case) at `at`, in any letter case.
+// Whether `text` holds `word` at `at`, in any letter case.
 bool HasAt(std::string_view text, std::size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (Lower(text[at + i]) != word[i]) return false;
-  }
-  return true;
+  return platform::text::EqualFoldAscii(text.substr(at, word.size()), word);
 }
 
 constexpr std::array<std::string_view, 4> kWords = {"password", "token", "apikey", "passcode"};
@@ -49,7 +46,7 @@ bool WordEndsAt(std::string_view text, std::size_t end) {
 bool IsSecretKey(std::string_view key) {
   const std::size_t underscore = key.rfind('_');
   for (std::size_t i = underscore == kNone ? 0 : underscore + 1; i < key.size(); ++i) {
-    const char first = Lower(key[i]);
+    const char first = AsciiLower(key[i]);
     for (const std::string_view word : kWords) {
       if (first == word[0] && HasAt(key, i, word)) return true;
     }
