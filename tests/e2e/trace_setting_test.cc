@@ -623,21 +623,68 @@ TEST(TraceSetting, NoLineOfTheTraceShowsASecret) {
         std::string("true\"password\":\"") + kHidden, std::string("((\"apikey\":\"") + kHidden,
         std::string("\npassword=") + kHidden + "\n"},
        {{"Content-Type", "text/plain"}}},
+      {"quoted values that end only at a quote that can close them",
+       500,
+       "password=\"a\"SQ1\npassword=\"\"SQ2\npassword=\"PQ4\\\\\"SQ3\npassword=\"a&SQ4\"&user=bob",
+       "SQ",
+       "FAILED",
+       {std::string("\npassword=") + kHidden + "\npassword=" + kHidden + "\npassword=" + kHidden +
+        "\npassword=" + kHidden + "&user=bob\n"},
+       {{"Content-Type", "text/plain"}}},
+      {"an answer's head with blanks or a tab before a colon",
+       200,
+       R"({"regions":[]})",
+       "SEC",
+       "Listing regions under account ACME",
+       {std::string("Set-Cookie  : ") + kHidden + "\n",
+        std::string("Authorization  : ") + kHidden + "\n",
+        std::string("X-Auth-Refresh-Token : ") + kHidden + "\n",
+        std::string("Set-Cookie\t: ") + kHidden + "\n"},
+       {{"Set-Cookie  ", " SEC1"},
+        {"Authorization  ", "SEC2"},
+        {"X-Auth-Refresh-Token ", "SEC3"},
+        {"Set-Cookie\t", "SEC4"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     support::FakeServer api;
     api.On("GET", "/v1/regions").Reply(c.status, c.body, c.header);
     e2e::ApiHome home(api);
-    home.env["NIMBREL_TRACE"] = (home.path() / "trace.log").string();
-    const auto r = home.Run({"regions"});
-    EXPECT_EQ(r.exit_code, c.status == 200 ? 0 : 1) << r.err;
-    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
-    const std::string trace = support::ReadFile(home.path() / "trace.log");
-    EXPECT_EQ(trace.find(c.secret), std::string::npos) << trace;
-    for (const std::string& hidden : c.traced) {
-      EXPECT_NE(trace.find(hidden), std::string::npos) << hidden << " not in\n" << trace;
+    const fs::path log = home.path() / "trace.log";
+    for (const bool to_file : {true, false}) {
+      SCOPED_TRACE(to_file ? "traced to a file" : "traced to standard error");
+      home.env["NIMBREL_TRACE"] = to_file ? log.string() : "true";
+      const auto r = home.Run({"regions"});
+      EXPECT_EQ(r.exit_code, c.status == 200 ? 0 : 1) << r.err;
+      EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+      const std::string trace = to_file ? support::ReadFile(log) : r.err;
+      EXPECT_EQ(trace.find(c.secret), std::string::npos) << trace;
+      for (const std::string& hidden : c.traced) {
+        EXPECT_NE(trace.find(hidden), std::string::npos) << hidden << " not in\n" << trace;
+      }
     }
+  }
+}
+
+// An answer of values that each open the next one and none ends: each kind of value is read once
+// from where the last one stopped, not again from every value, which would take hours. The bound
+// only guards against that.
+TEST(TraceSetting, AnAnswerOfValuesThatNeverEndIsReadOnce) {
+  for (const std::string_view value : {"token=", "password=\""}) {
+    SCOPED_TRACE(value);
+    std::string body;
+    while (body.size() < (std::size_t{8} << 20)) body += value;
+    support::FakeServer api;
+    api.On("GET", "/v1/regions").Reply(500, body, {{"Content-Type", "text/plain"}});
+    body = std::string();
+    e2e::ApiHome home(api);
+    home.env["NIMBREL_TRACE"] = (home.path() / "trace.log").string();
+    const auto r = support::RunLimited(home, {"regions"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    const std::string trace = support::ReadFile(home.path() / "trace.log");
+    const std::string hidden =
+        "\r\n\r\n" + std::string(value.substr(0, value.find('=') + 1)) + kHidden + "\n";
+    EXPECT_NE(trace.find(hidden), std::string::npos) << trace.substr(0, 2000);
   }
 }
 

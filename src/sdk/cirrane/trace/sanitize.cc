@@ -1,8 +1,29 @@
-// The hiding of secrets in the trace; its rules are listed where Sanitize is declared, in
-// trace.h. Each rule reads the whole text on its own and gives the stretches it hides in order;
-// Sanitize writes the text with the union of those stretches hidden. Bytes, not UTF-8: an invalid
-// byte next to a secret must never make a rule miss it. Every rule reads each byte a bounded
-// number of times and keeps no list, so a text of any size costs no copy and no memory per secret.
+// The hiding of secrets in the trace. Three rules each read the whole text on their own and give
+// the stretches they hide in order; Sanitize writes the text with the union of those stretches
+// hidden: one "[PRIVATE DATA HIDDEN]" stands for each run of stretches that overlap or touch, in
+// the form of the stretch that starts first; where two start at one byte, the order of the rules
+// below decides.
+//
+// - Headers: a line that starts with Authorization, Cookie, Set-Cookie, or X-Auth and any run of
+//   non-blanks, then blanks or tabs if any, then ": ": the rest of the line goes, and the name
+//   stays as sent.
+// - Parameters: a name that ends in password, token, apikey or passcode, in any letter case, then
+//   "=": the value goes. A value that opens with a quote ends at the first later quote that can
+//   close a JSON string or that an "&" follows, and goes with its quotes; without such a quote it
+//   goes to its line's end. Any other value ends at an "&", a line end, or a quote that can close
+//   the JSON string it stands in. A quote can close a string when ",", "}", "]", ":", white space
+//   or the text's end follows it. A backslash takes the byte after it along, but for a line end.
+// - Members: a JSON key that holds one of those words with no underscore after it (refresh_token
+//   is a secret's, token_type is not), then a colon, white space allowed around it, and a quote:
+//   the string value goes, to its closing quote or its line's end (a JSON string holds no raw
+//   line break), and the blanks around the colon with it, so that it shows as
+//   "key":"[PRIVATE DATA HIDDEN]". A key is read from any quote to the next quote, and also with
+//   its escapes, from a quote that no backslash escapes to the next such quote on its line. The
+//   key stays as the text has it; each rule hides its own part of it.
+//
+// Bytes, not UTF-8: an invalid byte next to a secret must never make a rule miss it. Every rule
+// reads each byte a bounded number of times and keeps no list, so a text of any size costs no
+// copy and no memory per secret.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -96,8 +117,10 @@ class Rule {
   const std::string_view text_;
 };
 
-// Header lines: "Authorization", "Cookie", "Set-Cookie" or "X-Auth" and any run of non-blanks,
-// their names as sent, then ": " at the start of a line; the rest of the line goes.
+// Walks the text a line at a time and looks only at the start of each. The names are matched
+// as sent, letter case included: the transport writes every well-formed header name in its
+// canonical form, so that is how a header of the exchange reaches the trace. A name with blanks
+// before its colon is no well-formed one and reaches it as the server sent it.
 class HeaderRule final : public Rule {
  public:
   using Rule::Rule;
@@ -107,35 +130,40 @@ class HeaderRule final : public Rule {
       const std::size_t start = line_;
       const std::size_t end = std::min(text_.find('\n', start), text_.size());
       line_ = end + 1;
-      if (const std::size_t name = NameLength(text_.substr(start, end - start)); name != kNone) {
-        return Hidden{start + name + 2, end};
+      if (const std::size_t value = ValueStart(text_.substr(start, end - start)); value != kNone) {
+        return Hidden{start + value, end};
       }
     }
     return std::nullopt;
   }
 
  private:
-  // The length of the name of a hidden header that begins `line`, kNone when it begins none.
-  static std::size_t NameLength(std::string_view line) {
-    for (const std::string_view name : {"Authorization", "Cookie", "Set-Cookie"}) {
-      if (line.starts_with(name) && line.substr(name.size()).starts_with(": ")) return name.size();
+  // Where the value of a hidden header that begins `line` starts, after its ": "; kNone when the
+  // line begins none.
+  static std::size_t ValueStart(std::string_view line) {
+    std::size_t name = kNone;  // where the name ends
+    for (const std::string_view hidden : {"Authorization", "Cookie", "Set-Cookie"}) {
+      if (line.starts_with(hidden)) name = hidden.size();
     }
-    if (!line.starts_with("X-Auth")) return kNone;
-    // The run of non-blanks after X-Auth ends in the colon, which a blank follows.
-    std::size_t blank = 6;
-    while (blank < line.size() && !IsSpace(line[blank])) ++blank;
-    if (blank == 6 || blank == line.size() || line[blank] != ' ' || line[blank - 1] != ':') {
-      return kNone;
+    if (name == kNone && line.starts_with("X-Auth")) {
+      // The run of non-blanks after X-Auth may end in the colon itself.
+      name = 6;
+      while (name < line.size() && !IsSpace(line[name])) ++name;
+      if (line[name - 1] == ':' && line.substr(name).starts_with(' ')) return name + 1;
     }
-    return blank - 1;
+    if (name == kNone) return kNone;
+    const std::size_t colon = line.find_first_not_of(" \t", name);
+    return colon != kNone && line.substr(colon).starts_with(": ") ? colon + 2 : kNone;
   }
 
   std::size_t line_ = 0;  // where the next line starts
 };
 
-// Parameters whose name ends in a word, in any letter case, and an equals sign. A value that
-// opens with a quote goes through its closing quote or to its line's end; any other value up to
-// an "&", a line end or a quote that can close the JSON string it stands in.
+// Walks from one equals sign to the next and looks back for the word before each; a secret's
+// value is then read forward from the sign. A value that starts before the last one of its kind
+// stopped is not read again: read from there, it would stop where that one stopped, within the
+// stretch already given, so each kind reads the text once. A quoted value is read even where it
+// starts within a plain one, since an "&" does not end it.
 class ParameterRule final : public Rule {
  public:
   using Rule::Rule;
@@ -145,31 +173,34 @@ class ParameterRule final : public Rule {
       const std::size_t start = ++equals_;
       if (!WordEndsAt(text_, start - 1)) continue;
       if (start < text_.size() && text_[start] == '"') {
-        const std::size_t end = StringEnd(text_, start + 1);
-        return Hidden{start, end < text_.size() && text_[end] == '"' ? end + 1 : end};
+        if (start < quoted_stop_) continue;
+        quoted_stop_ = ReadUntil(text_, start + 1, [&](std::size_t i) {
+          return IsLineEnd(text_[i]) ||
+                 (text_[i] == '"' && (CanClose(text_, i) || text_.substr(i + 1).starts_with('&')));
+        });
+        const bool closed = quoted_stop_ < text_.size() && text_[quoted_stop_] == '"';
+        return Hidden{start, closed ? quoted_stop_ + 1 : quoted_stop_};
       }
-      // A plain value that starts inside the last one ends where it ends: the reading from
-      // there is the same, and within it already.
-      if (start < plain_end_) continue;
-      plain_end_ = ReadUntil(text_, start, [&](std::size_t i) {
+      if (start < plain_stop_) continue;
+      plain_stop_ = ReadUntil(text_, start, [&](std::size_t i) {
         const char c = text_[i];
         return c == '&' || IsLineEnd(c) || (c == '"' && CanClose(text_, i));
       });
-      return Hidden{start, plain_end_};
+      return Hidden{start, plain_stop_};
     }
     return std::nullopt;
   }
 
  private:
-  std::size_t equals_ = 0;     // where the search for the next equals sign goes on
-  std::size_t plain_end_ = 0;  // where the last plain value ended
+  std::size_t equals_ = 0;       // where the search for the next equals sign goes on
+  std::size_t quoted_stop_ = 0;  // where the last quoted value stopped: its quote or line end
+  std::size_t plain_stop_ = 0;   // where the last plain value stopped
 };
 
-// JSON members whose key names a secret. A key is sought at every quote: read to the next quote,
-// and also with its escapes, to the next quote that no backslash escapes and within its line,
-// where the quote that opens it is not escaped either. White space may stand around the colon.
-// The string value goes whole, to its closing quote or its line's end; the blanks around the
-// colon go with it, so that the member shows as "key":"marker".
+// Walks from quote to quote. At each, the key that ends there is tried twice: from the last
+// quote, and from the last quote that no backslash escapes where this one is not escaped either.
+// A key that names a secret is then read forward: white space, a colon, white space and the quote
+// that opens its value, which StringEnd reads to its end.
 class MemberRule final : public Rule {
  public:
   using Rule::Rule;
@@ -231,7 +262,8 @@ void Sanitize(std::string_view text, const std::function<void(std::string_view)>
   };
   std::array<Source, 3> sources = {
       {{headers, headers.Next()}, {parameters, parameters.Next()}, {members, members.Next()}}};
-  // The stretch that starts first of all the rules' next ones, taken from its rule.
+  // The stretch that starts first of all the rules' next ones, taken from its rule; where two
+  // start at one byte, the one of the rule listed first.
   const auto take = [&]() -> std::optional<Hidden> {
     Source* first = nullptr;
     for (Source& source : sources) {

@@ -112,23 +112,8 @@ std::unique_ptr<PrinterCloser> NewStdLogger();
 // standard error and traces there instead; standard error named as a file is traced as it.
 std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 
-// `text` with its secrets hidden. Three rules each read the whole text on their own, and every
-// byte that one of them hides goes: one "[PRIVATE DATA HIDDEN]" stands for each run of hidden
-// stretches that overlap or touch. The rules, over bytes (an invalid one never makes a rule miss):
-// - Headers: a line that starts with Authorization, Cookie, Set-Cookie, or X-Auth and any run of
-//   non-blanks (names as sent), then ": ", wherever it stands: the rest of the line goes.
-// - Parameters: a name that ends in password, token, apikey or passcode, in any letter case, then
-//   "=": the value goes. A value that opens with a quote goes through its closing quote, or to its
-//   line's end. Any other ends at an "&", a line end, or a quote that can close the JSON string
-//   it stands in (one before ",", "}", "]", ":", white space or the text's end). A backslash takes
-//   the byte after it along, but for a line end.
-// - Members: a JSON key that holds one of those words with no underscore after it (refresh_token
-//   is a secret's, token_type is not), then a colon, white space allowed around it, and a quote:
-//   the string value goes, to its closing quote or its line's end (a JSON string holds no raw line
-//   break), and the blanks around the colon with it, so that it shows as "key":"[PRIVATE DATA
-//   HIDDEN]". A key is sought at every quote and read to the next quote, and also with its
-//   escapes from a quote that no backslash escapes, to the next such quote on its line. The key
-//   stays as the text has it; each rule hides its own part of it.
+// `text` with the values of its secret headers, parameters and JSON members each replaced by
+// "[PRIVATE DATA HIDDEN]"; the rules are stated beside their code, in sanitize.cc.
 std::string Sanitize(std::string_view text);
 // The same, handed to `out` a piece at a time, in order: the pieces of `text` that are not hidden
 // are views into it, so that a text of any size costs no copy.

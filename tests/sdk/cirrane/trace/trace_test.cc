@@ -71,6 +71,15 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
       {"a json value cut after a backslash", R"({"token":"ab\)", R"({"token":")" + Hidden("")},
       {"a json value ends at its closing quote, an escaped backslash before it",
        R"({"apikey":"k\\"} {"name":"n"})", R"({"apikey":")" + Hidden("", R"("} {"name":"n"})")},
+      {"a header with blanks or tabs before its colon, its name as sent",
+       "Set-Cookie  :  SEC1\r\nAuthorization  : SEC2\r\nX-Auth-Refresh-Token : SEC3\r\n"
+       "Set-Cookie\t: SEC4\r\nX-Auth \t: SEC5\nCookie : SEC6",
+       Hidden("Set-Cookie  : ", "\n") + Hidden("Authorization  : ", "\n") +
+           Hidden("X-Auth-Refresh-Token : ", "\n") + Hidden("Set-Cookie\t: ", "\n") +
+           Hidden("X-Auth \t: ", "\n") + Hidden("Cookie : ")},
+      {"and what is no such header stays",
+       "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nset-cookie : d\nCookie\f: e\n",
+       "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nset-cookie : d\nCookie\f: e\n"},
       {"cookies both ways, by their names as sent",
        "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\ncookie: low\r\nX-Cookie: x\r\n",
        Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "cookie: low\r\nX-Cookie: x\r\n"},
@@ -108,6 +117,24 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
       {"quoted parameter values are hidden through their closing quotes",
        "error: password=\"QV1\" token=\"QV2 x\"\nnext",
        Hidden("error: password=", " token=") + Hidden("", "\nnext")},
+      {"a quoted value ends at the first quote after it that can close a json string",
+       "password=\"S1\"S2\"}a token=\"S3\"S4\"]b token=\"S5\"S6\":c token=\"S7\"S8\"\td "
+       "token=\"S9\"",
+       Hidden("password=", "}a token=") + Hidden("", "]b token=") + Hidden("", ":c token=") +
+           Hidden("", "\td token=") + Hidden("")},
+      {"a quote that neither can close a string nor has an ampersand after it ends no quoted "
+       "value",
+       "password=\"a\"QN1\npassword=\"\"QN2\r\nx",
+       Hidden("password=", "\n") + Hidden("password=", "\r\nx")},
+      {"an escaped quote ends no quoted value, a quote after an escaped backslash may",
+       "password=\"S1\\\" S2\" a password=\"PQ4\\\\\"PQ5\nb token=\"S3\\\\\" c",
+       Hidden("password=", " a password=") + Hidden("", "\nb token=") + Hidden("", " c")},
+      {"an ampersand after a quote ends a quoted value, one within it does not",
+       "password=\"a&b\"&user=bob", Hidden("password=", "&user=bob")},
+      {"a quoted value within a plain one is read on past the plain one's ampersand",
+       "password=ab token=\"S1 S2&rest\nnext", Hidden("password=", "\nnext")},
+      {"a quoted value that opens at the last one's closing quote is read anew",
+       "token=\"S1 token=\" S2 S3\nnext", Hidden("token=", "\nnext")},
       {"a quoted value never closed ends at its line's end", "token=\"QV1\r\nHost: h",
        Hidden("token=", "\r\nHost: h")},
       {"a quote inside a value that cannot close a string is part of it", "password=ab\"cd&x=1",
@@ -128,7 +155,7 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
        "Authorization: Bearer {\"token\":\"a\"}\n{\"password\":\"token=x&y\"} token=a token=&b "
        "{\"token\":\"x password=\",\"a\":\"b\"}",
        Hidden("Authorization: ", "\n{\"password\":\"") + Hidden("", "\"} token=") +
-           Hidden("", "&b {\"token\":\"") + Hidden("", "a\":\"b\"}")},
+           Hidden("", "&b {\"token\":\"") + Hidden("", ":\"b\"}")},
       {"nothing secret", "GET /v1/regions HTTP/1.1\nAccept: application/json\n",
        "GET /v1/regions HTTP/1.1\nAccept: application/json\n"},
   };
@@ -147,8 +174,11 @@ TEST(Sanitize, HidesASecretMemberWhateverStandsAroundIt) {
       ":",    " ",        "\t",       "\r\n",      "\n",      "=",     "&",         "_",
       "a",    "\xc2\xa0", "\xff",     "\":\"",     "token",   "_type", "password=", "token=\"",
       "key=", "X-Auth: ", "Cookie: ", "apikey\":", "Passcode"};
-  const std::string_view keys[] = {"password",  "access_token", "ApiKey",      "PASSCODE",
-                                   "x token=y", "a\\\"token",   "Token\\u0022"};
+  // Keys read raw, and keys that only a reading with their escapes finds: the secret word before
+  // an escaped quote, and a last escaped backslash that leaves the closing quote unescaped.
+  const std::string_view keys[] = {
+      "password",   "access_token", "ApiKey",     "PASSCODE",        "x token=y",
+      "a\\\"token", "Token\\u0022", "token\\\"x", "apikey\\\"x\\\\", "Password\\\"\\\\\\\\"};
   const std::string_view colons[] = {":", " : ", ":\n\t", "\r\n:"};
   // Whole escapes only, and no raw quote or line break: a JSON string's content.
   const std::string_view values[] = {"S3", "cr3t",   "\\\"", "\\\\", ",",
@@ -164,10 +194,14 @@ TEST(Sanitize, HidesASecretMemberWhateverStandsAroundIt) {
   };
   int failures = 0;
   for (int round = 0; round < 20000 && failures < 5; ++round) {
+    std::string before = some(pieces, 5);
+    const std::string_view key = pick(keys);
+    // A key is read with its escapes only from a quote that no backslash escapes.
+    const std::size_t backslashes = before.size() - before.find_last_not_of('\\') - 1;
+    if (key.find('\\') != std::string_view::npos && backslashes % 2 == 1) before += '\\';
     // The digit 3 marks the secret: no other piece holds one.
-    const std::string text = some(pieces, 5) + "\"" + std::string(pick(keys)) + "\"" +
-                             std::string(pick(colons)) + "\"3" + some(values, 4) + "\"" +
-                             some(pieces, 5);
+    const std::string text = before + "\"" + std::string(key) + "\"" + std::string(pick(colons)) +
+                             "\"3" + some(values, 4) + "\"" + some(pieces, 5);
     const std::string shown = Sanitize(text);
     if (shown.find('3') != std::string::npos) {
       ++failures;
