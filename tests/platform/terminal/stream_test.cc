@@ -1,6 +1,8 @@
 #include "platform/terminal/stream.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/stream_seam.h"
 #include "support/acl.h"
@@ -187,6 +191,64 @@ TEST(OpenLog, AFolderOfTheUsersGroupIsTheirsOnlyWhenNoOneElseIsInTheGroup) {
                 "open " + log.string() + ": other users may remove files from its folder");
     }
   }
+}
+
+// Accounts made for one test in the system's databases, and removed with it: a user, the group
+// that is their primary group, and a group that has them as its member.
+class MadeAccounts {
+ public:
+  MadeAccounts() {
+    Remove();
+    made_ = Tool("groupadd", {kPrimary}) == 0 && Tool("groupadd", {kMembers}) == 0 &&
+            Tool("useradd", {"-M", "-N", "-s", "/usr/sbin/nologin", "-g", kPrimary, "-G", kMembers,
+                             kUser}) == 0;
+  }
+  ~MadeAccounts() { Remove(); }
+  MadeAccounts(const MadeAccounts&) = delete;
+  MadeAccounts& operator=(const MadeAccounts&) = delete;
+
+  bool made() const { return made_; }
+  static uid_t User() { return ::getpwnam(kUser.c_str())->pw_uid; }
+  static gid_t Group(const std::string& name) { return ::getgrnam(name.c_str())->gr_gid; }
+
+  static inline const std::string kUser = "vxng-test-" + std::to_string(::getpid());
+  static inline const std::string kPrimary = kUser + "-own", kMembers = kUser + "-team";
+
+ private:
+  // The tool's exit code; what it says of a failure goes to the test's output.
+  static int Tool(const std::string& name, const std::vector<std::string>& args) {
+    const support::RunResult r = support::Run(
+        {.args = args, .env = {{"PATH", "/usr/sbin:/usr/bin:/sbin:/bin"}}}, "/usr/sbin/" + name);
+    if (r.exit_code != 0) std::cerr << name << ": " << r.err;
+    return r.exit_code;
+  }
+  static void Remove() {
+    if (::getpwnam(kUser.c_str()) != nullptr) Tool("userdel", {kUser});
+    for (const std::string& group : {kMembers, kPrimary}) {
+      if (::getgrnam(group.c_str()) != nullptr) Tool("groupdel", {group});
+    }
+  }
+
+  bool made_ = false;
+};
+
+// The system's databases answer each question that the private-group rule asks as they stand,
+// both ways, over accounts made for it; making them takes root.
+TEST(SystemAccounts, AnswersFromTheUserAndGroupDatabases) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may make accounts";
+  const MadeAccounts made;
+  ASSERT_TRUE(made.made());
+  const seam::Accounts& accounts = seam::SystemAccounts();
+  const uid_t user = MadeAccounts::User();
+  const gid_t own = MadeAccounts::Group(MadeAccounts::kPrimary);
+  const gid_t team = MadeAccounts::Group(MadeAccounts::kMembers);
+
+  EXPECT_EQ(accounts.PrimaryGroup(user), own);
+  EXPECT_EQ(accounts.HasMember(team), true);
+  EXPECT_EQ(accounts.HasMember(own), false);
+  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(own, ::geteuid()), true);
+  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(own, user), false);
+  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(team, ::geteuid()), false);
 }
 
 // Under an ACL the group bits are its mask, so a folder 0700 with one reads 0770: what decides is
