@@ -79,9 +79,9 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
            Hidden("X-Auth \t: ", "\n") + Hidden("Cookie : ")},
       {"and what is no such header stays",
        "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nset-cookie : d\n"
-       "Cookie\f: e\nX-Auth-f:\tf\n",
+       "Cookie\f: e\nX-Auth-f:\tf\nSet-Cookie \t",
        "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nset-cookie : d\n"
-       "Cookie\f: e\nX-Auth-f:\tf\n"},
+       "Cookie\f: e\nX-Auth-f:\tf\nSet-Cookie \t"},
       {"cookies both ways, by their names as sent",
        "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\ncookie: low\r\nX-Cookie: x\r\n",
        Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "cookie: low\r\nX-Cookie: x\r\n"},
