@@ -5,8 +5,8 @@
 // below decides.
 //
 // - Headers: a line that starts with Authorization, Cookie, Set-Cookie, or X-Auth and any run of
-//   non-blanks, then blanks or tabs if any, then ": ": the rest of the line goes, and the name
-//   stays as sent.
+//   non-blanks, in any letter case, then blanks, tabs, form feeds or vertical tabs if any, then
+//   ": ": the rest of the line goes, and the name stays as sent.
 // - Parameters: a name that ends in password, token, apikey or passcode, in any letter case, then
 //   "=": the value goes. A value that opens with a quote ends at the first later quote that can
 //   close a JSON string or that an "&" follows, and goes with its quotes; without such a quote it
@@ -117,10 +117,10 @@ class Rule {
   const std::string_view text_;
 };
 
-// Walks the text a line at a time and looks only at the start of each. The names are matched
-// as sent, letter case included: the transport writes every well-formed header name in its
-// canonical form, so that is how a header of the exchange reaches the trace. A name with blanks
-// before its colon is no well-formed one and reaches it as the server sent it.
+// Walks the text a line at a time and looks only at the start of each. The names match in any
+// letter case: the transport writes a well-formed name in its canonical form, but keeps one with
+// blanks before its colon as the server sent it, HTTP/2 sends every name in lower case, and a
+// body may echo a request's headers in either.
 class HeaderRule final : public Rule {
  public:
   using Rule::Rule;
@@ -143,16 +143,16 @@ class HeaderRule final : public Rule {
   static std::size_t ValueStart(std::string_view line) {
     std::size_t name = kNone;  // where the name ends
     for (const std::string_view hidden : {"Authorization", "Cookie", "Set-Cookie"}) {
-      if (line.starts_with(hidden)) name = hidden.size();
+      if (HasAt(line, 0, hidden)) name = hidden.size();
     }
-    if (name == kNone && line.starts_with("X-Auth")) {
+    if (name == kNone && HasAt(line, 0, "X-Auth")) {
       // The run of non-blanks after X-Auth may end in the colon itself.
       name = 6;
       while (name < line.size() && !IsSpace(line[name])) ++name;
       if (line[name - 1] == ':' && line.substr(name).starts_with(' ')) return name + 1;
     }
     if (name == kNone) return kNone;
-    const std::size_t colon = line.find_first_not_of(" \t", name);
+    const std::size_t colon = line.find_first_not_of(" \t\f\v", name);
     return colon != kNone && line.substr(colon).starts_with(": ") ? colon + 2 : kNone;
   }
 

@@ -28,9 +28,9 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
   const Case cases[] = {
       {"authorization and x-auth headers, carriage return included",
        "GET /v1 HTTP/1.1\r\nAuthorization: Bearer abc\r\nX-Auth-Refresh-Token: r1\r\n"
-       "authorization: low\r\nAccept: */*\r\n",
+       "Accept: */*\r\n",
        "GET /v1 HTTP/1.1\r\n" + Hidden("Authorization: ", "\n") +
-           Hidden("X-Auth-Refresh-Token: ", "\n") + "authorization: low\r\nAccept: */*\r\n"},
+           Hidden("X-Auth-Refresh-Token: ", "\n") + "Accept: */*\r\n"},
       {"bare x-auth header", "X-Auth: k\nA: b", Hidden("X-Auth: ", "\nA: b")},
       {"header without a blank after the colon stays", "Authorization:x\n", "Authorization:x\n"},
       {"form body hides only the password field", "grant_type=password&password=p&username=u",
@@ -77,14 +77,29 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
        Hidden("Set-Cookie  : ", "\n") + Hidden("Authorization  : ", "\n") +
            Hidden("X-Auth-Refresh-Token : ", "\n") + Hidden("Set-Cookie\t: ", "\n") +
            Hidden("X-Auth \t: ", "\n") + Hidden("Cookie : ")},
+      {"a hidden header's name in any letter case",
+       "set-cookie  : sid=LC1\r\nSET-COOKIE : LC2\r\ncookie : LC3\r\nx-auth-token : LC4\r\n"
+       "authorization\t: LC5\r\nauthorization: LC6\ncookie: LC7\nx-AUTH: LC8",
+       Hidden("set-cookie  : ", "\n") + Hidden("SET-COOKIE : ", "\n") + Hidden("cookie : ", "\n") +
+           Hidden("x-auth-token : ", "\n") + Hidden("authorization\t: ", "\n") +
+           Hidden("authorization: ", "\n") + Hidden("cookie: ", "\n") + Hidden("x-AUTH: ")},
+      {"a lower-case header line in an answer's body that echoes a request's",
+       "HTTP/2 200\r\ncontent-type: text/plain\r\n\r\nhost: h\nauthorization: Bearer X\n"
+       "accept: */*\n",
+       "HTTP/2 200\r\ncontent-type: text/plain\r\n\r\nhost: h\n" +
+           Hidden("authorization: ", "\naccept: */*\n")},
+      {"a form feed before a hidden header's colon",
+       "Set-Cookie\f: FF1\nCookie \f: FF2\nX-Auth-Token\f\t: FF3\n",
+       Hidden("Set-Cookie\f: ", "\n") + Hidden("Cookie \f: ", "\n") +
+           Hidden("X-Auth-Token\f\t: ", "\n")},
+      {"a vertical tab before a hidden header's colon",
+       "Set-Cookie\v: VT1\nAuthorization\v\t : VT2\n",
+       Hidden("Set-Cookie\v: ", "\n") + Hidden("Authorization\v\t : ", "\n")},
       {"and what is no such header stays",
-       "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nset-cookie : d\n"
-       "Cookie\f: e\nX-Auth-f:\tf\nSet-Cookie \t",
-       "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nset-cookie : d\n"
-       "Cookie\f: e\nX-Auth-f:\tf\nSet-Cookie \t"},
-      {"cookies both ways, by their names as sent",
-       "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\ncookie: low\r\nX-Cookie: x\r\n",
-       Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "cookie: low\r\nX-Cookie: x\r\n"},
+       "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nX-Auth-f:\tf\nSet-Cookie \t",
+       "Cookies : a\nSet-Cookie x: b\nAuthorization :c\nX-Auth-f:\tf\nSet-Cookie \t"},
+      {"cookies both ways", "Cookie: a=1; b=2\r\nSet-Cookie: s=3; HttpOnly\r\nX-Cookie: x\r\n",
+       Hidden("Cookie: ", "\n") + Hidden("Set-Cookie: ", "\n") + "X-Cookie: x\r\n"},
       {"a key read across lines leaves every header line in it to the header rule",
        "X-Note: \"a\r\nSet-Cookie: sess=SECRETCOOKIE\r\nX-Auth-Refresh-Token: SECRETREFRESH\r\n"
        "X-Other: token\": \"v\"\r\n",
