@@ -151,8 +151,8 @@ TEST(TraceHiding, NoLineOfTheTraceShowsASecret) {
         {"Authorization  ", "SEC2"},
         {"X-Auth-Refresh-Token ", "SEC3"},
         {"Set-Cookie\t", "SEC4"}}},
-      // A file takes a form feed or a vertical tab as sent, standard error with it written out:
-      // of those two lines, only their values are sought.
+      // A file takes a form feed or a vertical tab as sent, and standard error takes it written
+      // out, so of those two lines the row checks only that their values are gone.
       {"an answer's head with hidden names in other letter cases, a form feed or a vertical tab "
        "before their colons",
        200,

@@ -83,7 +83,7 @@ TEST(Sanitize, HidesEveryKindOfSecret) {
        Hidden("set-cookie  : ", "\n") + Hidden("SET-COOKIE : ", "\n") + Hidden("cookie : ", "\n") +
            Hidden("x-auth-token : ", "\n") + Hidden("authorization\t: ", "\n") +
            Hidden("authorization: ", "\n") + Hidden("cookie: ", "\n") + Hidden("x-AUTH: ")},
-      {"a lower-case header line in an answer's body that echoes a request's",
+      {"a lower-case header line in an answer's body that echoes a request's head",
        "HTTP/2 200\r\ncontent-type: text/plain\r\n\r\nhost: h\nauthorization: Bearer X\n"
        "accept: */*\n",
        "HTTP/2 200\r\ncontent-type: text/plain\r\n\r\nhost: h\n" +
