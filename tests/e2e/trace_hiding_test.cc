@@ -170,6 +170,25 @@ TEST(TraceHiding, NoLineOfTheTraceShowsASecret) {
         {"authorization\t", "LC5"},
         {"Set-Cookie\f", "FF1"},
         {"Set-Cookie\v", "VT1"}}},
+      // The server writes each value as it stands, so a line end in a value folds it.
+      {"an answer's head with folded secret headers",
+       200,
+       R"({"regions":[]})",
+       {"FD1", "FD2", "FD3", "FD4", "FD5", "FD6", "Expires", "10: 18"},
+       "Listing regions under account ACME",
+       {std::string("Set-Cookie: ") + kHidden + "\n",
+        std::string("X-Auth-Token: ") + kHidden + "\n",
+        std::string("Authorization: ") + kHidden + "\n"},
+       {{"Set-Cookie", "a=FD1\r\n session=FD2; Expires=Wed, 09 Jun 2027 10:18:14 GMT"},
+        {"X-Auth-Token", "FD3\r\n FD4"},
+        {"authorization", "Bearer\r\n\tFD5:FD6"}}},
+      {"an answer's head with folded ordinary headers",
+       200,
+       R"({"regions":[]})",
+       {},
+       "Listing regions under account ACME",
+       {"X-Note: first second-part\r\n", "X-Tab: a b: c\r\n"},
+       {{"X-Note", "first\r\n second-part"}, {"X-Tab", "a\r\n\tb: c"}}},
       {"an answer's body that echoes a request's headers in lower case",
        500,
        "host: 127.0.0.1\nauthorization: Bearer LB1\ncookie: sid=LB2\n",
@@ -196,6 +215,11 @@ TEST(TraceHiding, NoLineOfTheTraceShowsASecret) {
       }
       for (const std::string& hidden : c.traced) {
         EXPECT_NE(trace.find(hidden), std::string::npos) << hidden << " not in\n" << trace;
+      }
+      // No line of a traced head starts with a blank or a tab, which a reader would take for
+      // the rest of the header above it.
+      for (const std::string_view fold : {"\r\n ", "\r\n\t"}) {
+        EXPECT_EQ(trace.find(fold), std::string::npos) << "a folded line in\n" << trace;
       }
     }
   }

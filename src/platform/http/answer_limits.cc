@@ -62,6 +62,16 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
       }
       return line.size();
     }
+    // A line that starts with blanks or a tab continues the header above it (the obsolete line
+    // folding): read on its own, it would pass for a header whose name starts with a blank, or
+    // be lost. The fold and the blanks around it become one blank of that header's value.
+    if (line.starts_with(' ') || line.starts_with('\t')) {
+      if (response.header.empty()) return line.size();  // libcurl refuses such an answer
+      std::string& value = response.header.back().second;
+      const std::string more = Trim(line);
+      if (!more.empty()) value += value.empty() ? more : " " + more;
+      return line.size();
+    }
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos && colon > 0) {
       response.header.emplace_back(CanonicalHeaderKey(line.substr(0, colon)),

@@ -43,7 +43,7 @@ struct Request {
 struct Response {
   int status = 0;
   std::string reason;  // "OK" in "HTTP/1.1 200 OK"
-  Header header;       // names in canonical form ("Content-Type")
+  Header header;       // names in canonical form ("Content-Type"), folded lines joined
   std::string body;    // the whole body, as received
 };
 

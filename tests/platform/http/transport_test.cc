@@ -70,6 +70,35 @@ TEST(Transport, SendsExactlyTheRequestsLinesAndReadsTheWholeAnswer) {
   }
 }
 
+// A line that starts with blanks or a tab continues the header above it (the obsolete line
+// folding): each fold, with the blanks around it, becomes one blank of that header's value, so
+// that no reader of the header sees a line on its own or loses one.
+TEST(Transport, AFoldedHeaderLineJoinsTheHeaderAboveIt) {
+  auto env = CleanEnv();
+  FakeServer server;
+  // The server writes each value as it stands, so a line end in a value folds it on the wire.
+  server.On("GET", "/folded")
+      .Reply(200, "",
+             {{"Set-Cookie", "a=1\r\n session=FD1; Expires=Wed, 09 Jun 2027 10:18:14 GMT"},
+              {"X-Note", "first\r\n second-part"},
+              {"X-Tab", "a\r\n\tb"},
+              {"X-Runs", "a  \r\n \t  b\r\n c: d"},
+              {"X-Late", "\r\n value"},
+              {"X-Blank-Line", "kept\r\n   "},
+              {"X-After", "plain"}});
+  Result<Response> got = Send({.method = "GET", .url = server.URL() + "/folded"});
+  ASSERT_TRUE(got) << got.error().message;
+  const Header want = {{"Set-Cookie", "a=1 session=FD1; Expires=Wed, 09 Jun 2027 10:18:14 GMT"},
+                       {"X-Note", "first second-part"},
+                       {"X-Tab", "a b"},
+                       {"X-Runs", "a b c: d"},
+                       {"X-Late", "value"},
+                       {"X-Blank-Line", "kept"},
+                       {"X-After", "plain"},
+                       {"Content-Length", "0"}};
+  EXPECT_EQ(got->header, want);
+}
+
 TEST(Transport, MethodsAndBodies) {
   auto env = CleanEnv();
   struct Case {

@@ -194,27 +194,44 @@ TEST(OpenLog, AFolderOfTheUsersGroupIsTheirsOnlyWhenNoOneElseIsInTheGroup) {
 }
 
 // Accounts made for one test in the system's databases, and removed with it: a user, the group
-// that is their primary group, and a group that has them as its member.
+// that is their primary group, and a group that has them as its member. The test chooses their
+// numbers itself, each free as a user's and as a group's and each apart from the others: the
+// tools would give the user the number of their primary group on most machines, and an answer
+// that mixed the two up would pass wherever they meet.
 class MadeAccounts {
  public:
   MadeAccounts() {
     Remove();
-    made_ = Tool("groupadd", {kPrimary}) == 0 && Tool("groupadd", {kMembers}) == 0 &&
-            Tool("useradd", {"-M", "-N", "-s", "/usr/sbin/nologin", "-g", kPrimary, "-G", kMembers,
-                             kUser}) == 0;
+    const std::string uid = std::to_string(user), own_gid = std::to_string(own),
+                      team_gid = std::to_string(team);
+    made_ = Tool("groupadd", {"-g", own_gid, kPrimary}) == 0 &&
+            Tool("groupadd", {"-g", team_gid, kMembers}) == 0 &&
+            Tool("useradd", {"-M", "-N", "-s", "/usr/sbin/nologin", "-u", uid, "-g", kPrimary, "-G",
+                             kMembers, kUser}) == 0;
   }
   ~MadeAccounts() { Remove(); }
   MadeAccounts(const MadeAccounts&) = delete;
   MadeAccounts& operator=(const MadeAccounts&) = delete;
 
   bool made() const { return made_; }
-  static uid_t User() { return ::getpwnam(kUser.c_str())->pw_uid; }
-  static gid_t Group(const std::string& name) { return ::getgrnam(name.c_str())->gr_gid; }
 
   static inline const std::string kUser = "vxng-test-" + std::to_string(::getpid());
   static inline const std::string kPrimary = kUser + "-own", kMembers = kUser + "-team";
 
+  // Declared in this order, so that each is chosen past the one before it.
+  const uid_t user = FreeId(kFirstId + static_cast<unsigned>(::getpid()) % 10'000 * 3);
+  const gid_t own = FreeId(user + 1);
+  const gid_t team = FreeId(own + 1);
+
  private:
+  // Well inside the range the tools give ordinary users and groups, and far from root's.
+  static constexpr unsigned kFirstId = 20'000;
+
+  // The first number from `from` on that no user and no group has.
+  static unsigned FreeId(unsigned from) {
+    while (::getpwuid(from) != nullptr || ::getgrgid(from) != nullptr) ++from;
+    return from;
+  }
   // The tool's exit code; what it says of a failure goes to the test's output.
   static int Tool(const std::string& name, const std::vector<std::string>& args) {
     const support::RunResult r = support::Run(
@@ -238,17 +255,17 @@ TEST(SystemAccounts, AnswersFromTheUserAndGroupDatabases) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may make accounts";
   const MadeAccounts made;
   ASSERT_TRUE(made.made());
+  ASSERT_EQ(::getpwnam(MadeAccounts::kUser.c_str())->pw_uid, made.user);
+  ASSERT_EQ(::getgrnam(MadeAccounts::kPrimary.c_str())->gr_gid, made.own);
+  ASSERT_EQ(::getgrnam(MadeAccounts::kMembers.c_str())->gr_gid, made.team);
   const seam::Accounts& accounts = seam::SystemAccounts();
-  const uid_t user = MadeAccounts::User();
-  const gid_t own = MadeAccounts::Group(MadeAccounts::kPrimary);
-  const gid_t team = MadeAccounts::Group(MadeAccounts::kMembers);
 
-  EXPECT_EQ(accounts.PrimaryGroup(user), own);
-  EXPECT_EQ(accounts.HasMember(team), true);
-  EXPECT_EQ(accounts.HasMember(own), false);
-  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(own, ::geteuid()), true);
-  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(own, user), false);
-  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(team, ::geteuid()), false);
+  EXPECT_EQ(accounts.PrimaryGroup(made.user), made.own);
+  EXPECT_EQ(accounts.HasMember(made.team), true);
+  EXPECT_EQ(accounts.HasMember(made.own), false);
+  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(made.own, ::geteuid()), true);
+  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(made.own, made.user), false);
+  EXPECT_EQ(accounts.IsAnothersPrimaryGroup(made.team, ::geteuid()), false);
 }
 
 // Under an ACL the group bits are its mask, so a folder 0700 with one reads 0770: what decides is
