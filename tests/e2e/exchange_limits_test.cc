@@ -2,11 +2,13 @@
 // run ends, with the failure worded for what happened.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <string>
 
 #include "e2e/api_home.h"
 #include "platform/http/http.h"
+#include "support/gzip.h"
 
 namespace {
 
@@ -110,6 +112,56 @@ TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
     auto r = support::RunLimited(home, {c.command}, limits, "120");
     EXPECT_EQ(r.out, c.progress + std::string(kAsUser) + "FAILED\n" + c.want_failure + "\n\n");
     EXPECT_EQ(r.exit_code, 1);
+  }
+}
+
+// No request asks for a transfer coding but chunked, and libcurl before 8.1 unpacks gzip unasked:
+// 99 KB that unpack to 100 MiB are refused when the head ends, the coding named, and the run's
+// peak stays that of a small answer. A chunked answer is read as ever.
+TEST(ExchangeLimits, AnAnswerInATransferCodingNobodyAskedForIsRefusedBeforeItIsUnpacked) {
+  const std::string gzip = support::GzipOfBlanks(406'424);  // 104,857,393 blanks
+  const auto chunked = [](const std::string& bytes) {
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += 16384) {
+      const std::string piece = bytes.substr(at, 16384);
+      char size[16];
+      const auto end = std::to_chars(size, size + sizeof size, piece.size(), 16).ptr;
+      out += std::string(size, end) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+  };
+  struct Case {
+    const char* coding;
+    std::string body;  // as sent
+    const char* want_named;  // "": the answer is read
+  };
+  const Case cases[] = {
+      {"chunked", chunked(R"({"keys":[{"id":"k1","name":"one"}]})"), ""},
+      {"gzip", gzip, "gzip"},
+      {"gzip, chunked", chunked(gzip), "gzip"},
+  };
+  long small_peak_kib = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coding);
+    support::FakeServer api;
+    api.On("GET", "/v1/keys")
+        .Reply({.header = {{"Transfer-Encoding", c.coding}}, .body = c.body, .hang_up = true});
+    e2e::ApiHome home(api);
+    const auto r = home.Run({"keys"});
+    if (*c.want_named == '\0') {
+      EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+      EXPECT_NE(r.out.find("k1   one"), std::string::npos) << r.out;
+      small_peak_kib = r.peak_kib;
+      continue;
+    }
+    EXPECT_EQ(r.out, std::string("Listing keys") + kAsUser + "FAILED\nGet " + api.URL() +
+                         "/v1/keys?version=2019-01-01: the answer's transfer coding \"" +
+                         c.want_named + "\" was not asked for\n\n");
+    EXPECT_EQ(r.exit_code, 1);
+    // AddressSanitizer keeps freed blocks back for a while: there the peak says little.
+    if (!support::kAddressSanitizer) {
+      EXPECT_LT(r.peak_kib, small_peak_kib + 16 * 1024) << "unpacked: " << r.peak_kib << " KiB";
+    }
   }
 }
 

@@ -216,8 +216,9 @@ TEST(TraceHiding, NoLineOfTheTraceShowsASecret) {
       for (const std::string& hidden : c.traced) {
         EXPECT_NE(trace.find(hidden), std::string::npos) << hidden << " not in\n" << trace;
       }
-      // No line of a traced head starts with a blank or a tab, which a reader would take for
-      // the rest of the header above it.
+      // The whole trace, heads and bodies alike: no CR LF in it has a blank or a tab after it,
+      // so no line of a traced head starts with one, which a reader would take for the rest of
+      // the header above it.
       for (const std::string_view fold : {"\r\n ", "\r\n\t"}) {
         EXPECT_EQ(trace.find(fold), std::string::npos) << "a folded line in\n" << trace;
       }

@@ -77,7 +77,7 @@ const char* Phrase(int status) {
 }
 
 std::string Render(const Answer& answer) {
-  std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " +
+  std::string out = answer.interim + "HTTP/1.1 " + std::to_string(answer.status) + " " +
                     (answer.reason.empty() ? Phrase(answer.status) : answer.reason) + "\r\n";
   bool sized = false;
   for (const auto& [name, value] : answer.header) {

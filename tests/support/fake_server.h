@@ -49,6 +49,9 @@ struct Answer {
   std::string body;
   std::chrono::milliseconds delay{0};  // waited before the answer is written
   bool hang_up = false;                // the connection is closed once the answer is written
+  // Written as it stands before the status line: the heads of interim answers, such as
+  // "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n".
+  std::string interim;
 };
 
 using Handler = std::function<Answer(const RecordedRequest&)>;

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/http/curl_handle.h"
+#include "platform/text/ascii.h"
+#include "platform/text/split.h"
 
 namespace platform::http {
 namespace {
@@ -41,10 +43,25 @@ std::size_t StopWith(Exchange& exchange, Stop stop) {
   return 0;
 }
 
+// The first coding of the head's Transfer-Encoding lines but "chunked", or "". No request of ours
+// sends TE, so a server may send no other; and libcurl before 8.1 unpacks gzip, deflate, br or
+// zstd unasked, which makes a few kilobytes hundreds of megabytes.
+std::string UnaskedCoding(const Header& header) {
+  for (const auto& [name, value] : header) {
+    if (name != "Transfer-Encoding") continue;
+    for (const std::string_view element : text::Split(value, ',')) {
+      std::string coding = Trim(element);
+      if (!coding.empty() && !text::EqualFoldAscii(coding, "chunked")) return coding;
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 // Each call is one header line with its CR LF; a new status line (after an interim 1xx answer)
-// starts the header afresh.
+// starts the header afresh, so that no line of an interim answer counts as the final one's. The
+// empty line that ends a head comes before any byte of the body.
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
   const std::string_view line(data, size * count);
@@ -66,10 +83,20 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     // folding): read on its own, it would pass for a header whose name starts with a blank, or
     // be lost. The fold and the blanks around it become one blank of that header's value.
     if (line.starts_with(' ') || line.starts_with('\t')) {
-      if (response.header.empty()) return line.size();  // libcurl refuses such an answer
+      // No header of this answer above it: a fold right after the final status line, which
+      // libcurl passes on when an interim answer's header came before it (and refuses
+      // otherwise). Nothing of this answer's can be continued, so the line is dropped.
+      if (response.header.empty()) return line.size();
       std::string& value = response.header.back().second;
       const std::string more = Trim(line);
       if (!more.empty()) value += value.empty() ? more : " " + more;
+      return line.size();
+    }
+    // The end of a head. libcurl unpacks what a final answer's codings name; an interim answer's
+    // name nothing it reads.
+    if ((line == "\r\n" || line == "\n") && response.status / 100 != 1) {
+      exchange.coding = UnaskedCoding(response.header);
+      if (!exchange.coding.empty()) return StopWith(exchange, Stop::kCoding);
       return line.size();
     }
     const std::size_t colon = line.find(':');

@@ -6,7 +6,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -122,11 +124,17 @@ Result<const Curl*> LoadCurl() {
     if (!Resolve(library, "curl_global_init", curl.global_init) ||
         !Resolve(library, "curl_easy_init", curl.easy_init) ||
         !Resolve(library, "curl_easy_setopt", curl.easy_setopt) ||
-        !Resolve(library, "curl_easy_perform", curl.easy_perform) ||
         !Resolve(library, "curl_easy_getinfo", curl.easy_getinfo) ||
-        !Resolve(library, "curl_easy_reset", curl.easy_reset) ||
         !Resolve(library, "curl_easy_cleanup", curl.easy_cleanup) ||
         !Resolve(library, "curl_easy_strerror", curl.easy_strerror) ||
+        !Resolve(library, "curl_multi_init", curl.multi_init) ||
+        !Resolve(library, "curl_multi_add_handle", curl.multi_add_handle) ||
+        !Resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle) ||
+        !Resolve(library, "curl_multi_perform", curl.multi_perform) ||
+        !Resolve(library, "curl_multi_poll", curl.multi_poll) ||
+        !Resolve(library, "curl_multi_info_read", curl.multi_info_read) ||
+        !Resolve(library, "curl_multi_cleanup", curl.multi_cleanup) ||
+        !Resolve(library, "curl_multi_strerror", curl.multi_strerror) ||
         !Resolve(library, "curl_slist_append", curl.slist_append) ||
         !Resolve(library, "curl_slist_free_all", curl.slist_free_all)) {
       return MakeError("HTTP is not available: libcurl lacks a function this program needs",
@@ -141,20 +149,49 @@ Result<const Curl*> LoadCurl() {
   return loaded;
 }
 
-CURL* ThreadHandle(const Curl& curl) {
+CURLM* ThreadMulti(const Curl& curl) {
   struct Holder {
     const Curl* curl = nullptr;
-    CURL* handle = nullptr;
+    CURLM* multi = nullptr;
     ~Holder() {
-      if (handle != nullptr) curl->easy_cleanup(handle);
+      if (multi != nullptr) curl->multi_cleanup(multi);
     }
   };
   thread_local Holder holder;
-  if (holder.handle == nullptr) {
+  if (holder.multi == nullptr) {
     holder.curl = &curl;
-    holder.handle = curl.easy_init();
+    holder.multi = curl.multi_init();
   }
-  return holder.handle;
+  return holder.multi;
+}
+
+CURLcode Perform(Transfer& transfer) {
+  const Curl& curl = transfer.curl;
+  CURLM* multi = ThreadMulti(curl);
+  CURLMcode failed = multi == nullptr ? CURLM_OUT_OF_MEMORY
+                                      : curl.multi_add_handle(multi, transfer.handle);
+  std::optional<CURLcode> outcome;
+  if (failed == CURLM_OK) {
+    // As libcurl's own blocking perform runs it: the wait ends early when a socket is ready or
+    // one of libcurl's timers is due, the progress callback's among them.
+    while (failed == CURLM_OK && !outcome) {
+      int running = 0;
+      failed = curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
+      if (failed == CURLM_OK) failed = curl.multi_perform(multi, &running);
+      if (failed != CURLM_OK || running > 0) continue;
+      int left = 0;
+      while (const CURLMsg* message = curl.multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == transfer.handle) {
+          outcome = message->data.result;
+        }
+      }
+    }
+    curl.multi_remove_handle(multi, transfer.handle);
+  }
+  if (failed == CURLM_OK) return *outcome;
+  std::snprintf(transfer.error, sizeof transfer.error, "libcurl could not run the transfer: %s",
+                curl.multi_strerror(failed));
+  return failed == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
 }
 
 curl_slist* HeaderLines(const Curl& curl, const Request& request, bool& ok) {

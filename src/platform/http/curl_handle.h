@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "platform/http/http.h"
 #include "platform/result.h"
@@ -25,11 +26,17 @@ struct Curl {
   CURLcode (*global_init)(long);
   CURL* (*easy_init)();
   CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
-  CURLcode (*easy_perform)(CURL*);
   CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
-  void (*easy_reset)(CURL*);
   void (*easy_cleanup)(CURL*);
   const char* (*easy_strerror)(CURLcode);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned, int, int*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
+  CURLMcode (*multi_cleanup)(CURLM*);
+  const char* (*multi_strerror)(CURLMcode);
   curl_slist* (*slist_append)(curl_slist*, const char*);
   void (*slist_free_all)(curl_slist*);
 };
@@ -38,7 +45,16 @@ struct Curl {
 Result<const Curl*> LoadCurl();
 
 // Why a callback ended the transfer.
-enum class Stop { kNone, kHeaderLimit, kBodyLimit, kBudget, kMemory, kConnectLimit, kHandshake };
+enum class Stop {
+  kNone,
+  kHeaderLimit,
+  kBodyLimit,
+  kBudget,
+  kMemory,
+  kConnectLimit,
+  kHandshake,
+  kCoding,  // a transfer coding that no request asks for
+};
 
 // What libcurl hands back while a transfer runs, and the limits it is held to.
 struct Exchange {
@@ -54,24 +70,27 @@ struct Exchange {
   bool handshake_done = false;
   std::chrono::milliseconds handshake_timeout{0};
   Stop stop = Stop::kNone;
+  std::string coding;  // with Stop::kCoding, the coding named
 };
 
-// The handle of this thread's transfers, made at the first one. libcurl keeps in it what holds
-// from one transfer to the next, the authorities read from a bundle above all, whose parsing
-// would otherwise cost each request tens of milliseconds; every transfer still opens and closes a
-// connection of its own.
-CURL* ThreadHandle(const Curl& curl);
+// The multi handle that runs this thread's transfers, made at the first one. libcurl keeps in it
+// what is meant to hold for the run: the authorities parsed from a bundle above all, which would
+// otherwise cost each request tens of milliseconds. Each transfer has an easy handle of its own,
+// so that nothing of an earlier answer lingers in the next (libcurl before 8.1 kept a pointer to
+// the last header of a reset handle's previous transfer, and a malformed head then wrote through
+// it), and every transfer opens and closes a connection of its own.
+CURLM* ThreadMulti(const Curl& curl);
 
-// One transfer on the thread's handle, with what the handle points at while it runs: the header
-// lines, the buffer in which libcurl words a failure, and the exchange its callbacks fill. The
-// handle is reset before any of them goes, so that it never points at what is gone.
+// One transfer on an easy handle of its own, with what the handle points at while it runs: the
+// header lines, the buffer in which libcurl words a failure, and the exchange its callbacks fill.
+// The handle goes before any of them.
 struct Transfer {
-  explicit Transfer(const Curl& library) : curl(library), handle(ThreadHandle(library)) {
+  explicit Transfer(const Curl& library) : curl(library), handle(library.easy_init()) {
     exchange.curl = &curl;
     exchange.handle = handle;
   }
   ~Transfer() {
-    if (handle != nullptr) curl.easy_reset(handle);
+    if (handle != nullptr) curl.easy_cleanup(handle);
     curl.slist_free_all(header);
   }
   Transfer(const Transfer&) = delete;
@@ -83,6 +102,10 @@ struct Transfer {
   char error[CURL_ERROR_SIZE] = {};
   Exchange exchange;
 };
+
+// Runs `transfer` to its end on the thread's multi handle and gives libcurl's outcome of it; a
+// failure of the multi handle itself is worded in `transfer.error`.
+CURLcode Perform(Transfer& transfer);
 
 // The request's header lines as libcurl takes them, and the suppression of those it would add
 // of its own accord, so that what goes out is what the request holds (and what a trace shows).

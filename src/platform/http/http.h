@@ -88,7 +88,8 @@ class Transport {
   virtual Result<Response> RoundTrip(const Request& request) = 0;
 };
 
-// The real transport: one new connection per round trip, HTTP/1.1 only, no compression, a 30 s
+// The real transport: one new connection per round trip, HTTP/1.1 only, no compression and no
+// transfer coding but chunked (an answer in another is refused before its body), a 30 s
 // limit on opening the connection and `options.handshake_timeout` on the TLS handshake after it,
 // redirects not followed, proxies from the usual variables (never for loopback), and
 // certificates checked unless `options.insecure`, against the authorities TrustStore chooses

@@ -8,6 +8,7 @@
 #include "platform/http/curl_handle.h"
 #include "platform/http/http.h"
 #include "platform/http/url.h"
+#include "platform/text/printf.h"
 #include "platform/text/size.h"
 
 namespace platform::http {
@@ -74,6 +75,10 @@ Error Failure(const Transfer& transfer, CURLcode code, const Options& options,
           ErrorKind::kConnect);
     case Stop::kHandshake:
       return MakeError("TLS handshake timeout", ErrorKind::kNetwork);
+    case Stop::kCoding:
+      return MakeError(
+          text::Sprintf("the answer's transfer coding %.64q was not asked for", exchange.coding),
+          ErrorKind::kNetwork);
   }
   std::string message =
       transfer.error[0] != '\0' ? transfer.error : transfer.curl.easy_strerror(code);
@@ -95,6 +100,12 @@ Error Failure(const Transfer& transfer, CURLcode code, const Options& options,
     }
     case CURLE_PEER_FAILED_VERIFICATION:
       return CertificateFailure(transfer, std::move(message));
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+      // Once the answer has begun, this is libcurl refusing a line of its head (a folded line
+      // with no header above it), not a fault of the request.
+      if (exchange.header_bytes == 0) return MakeError(std::move(message), ErrorKind::kNetwork);
+      return MakeError("the server's answer could not be read: its header is malformed",
+                       ErrorKind::kNetwork);
     default:
       return MakeError(std::move(message), ErrorKind::kNetwork);
   }
@@ -125,7 +136,7 @@ class CurlTransport final : public Transport {
 
     Exchange& exchange = transfer.exchange;
     exchange.start = Clock::now();
-    const CURLcode code = transfer.curl.easy_perform(transfer.handle);
+    const CURLcode code = Perform(transfer);
     const Clock::duration elapsed = Clock::now() - exchange.start;
     if (code != CURLE_OK) return Failure(transfer, code, options_, elapsed);
     if (request.budget != nullptr) request.budget->Spend(exchange.response.body.size());

@@ -8,6 +8,7 @@
 
 #include "platform/http/http.h"
 #include "support/fake_server.h"
+#include "support/gzip.h"
 #include "support/run.h"
 #include "support/scoped_env.h"
 
@@ -97,6 +98,107 @@ TEST(Transport, AFoldedHeaderLineJoinsTheHeaderAboveIt) {
                        {"X-After", "plain"},
                        {"Content-Length", "0"}};
   EXPECT_EQ(got->header, want);
+}
+
+// An answer that libcurl refuses ends its own exchange and nothing else: a folded line right
+// after the status line has no header above it to join, after a sound exchange of the same
+// thread as before any, and the exchange after it is sound again.
+TEST(Transport, AnAnswerThatCannotBeReadEndsOnlyItsOwnExchange) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/sound").Reply(200, "sound", {{"X-Last", "a header of the sound answer"}});
+  server.On("POST", "/folded")
+      .Reply({.status = 201,
+              .reason = "Created\r\n X-Auth-Token: FSX1",
+              .header = {{"Content-Type", "application/json"}},
+              .body = "{}"});
+  auto transport = NewTransport({});
+  const Request sound{.method = "GET", .url = server.URL() + "/sound"};
+  const Request folded{.method = "POST", .url = server.URL() + "/folded"};
+  for (const Request* request : {&folded, &sound, &folded, &folded, &sound}) {
+    SCOPED_TRACE(request->url);
+    Result<Response> got = transport->RoundTrip(*request);
+    if (request == &sound) {
+      ASSERT_TRUE(got) << got.error().message;
+      EXPECT_EQ(got->body, "sound");
+      continue;
+    }
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+    EXPECT_EQ(got.error().message, "the server's answer could not be read: its header is malformed");
+  }
+}
+
+// The lines of an interim answer are not the final answer's: not among its headers, and not the
+// length its body is held to. A folded line right after the final status line, which libcurl
+// passes on when an interim answer had a header line, continues no header of the final answer.
+TEST(Transport, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/hints")
+      .Reply({.header = {{"X-Final", "f"}},
+              .body = "sound",
+              .interim = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n"
+                         "Content-Length: 99999999999\r\n\r\n"});
+  server.On("GET", "/continue")
+      .Reply({.reason = "OK\r\n X-Auth-Token: S",
+              .header = {{"X-Final", "f"}},
+              .body = "sound",
+              .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"});
+  for (const char* path : {"/hints", "/continue"}) {
+    SCOPED_TRACE(path);
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + path});
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->reason, "OK");
+    EXPECT_EQ(got->header, (Header{{"X-Final", "f"}, {"Content-Length", "5"}}));
+    EXPECT_EQ(got->body, "sound");
+  }
+}
+
+// No request asks for a transfer coding but chunked, so an answer in any other is refused when
+// its head ends, before a byte of its body is unpacked; the coding is named.
+TEST(Transport, ATransferCodingThatNoRequestAsksForIsRefused) {
+  auto env = CleanEnv();
+  const std::string gzip = support::GzipOfBlanks(1000);
+  const std::string chunked = "1\r\n{\r\n1\r\n}\r\n0\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string coding;      // the Transfer-Encoding line
+    std::string body;        // as sent
+    std::string interim;     // heads before the answer's
+    std::string want_named;  // "": the answer is read, its body "{}"
+  };
+  const Case cases[] = {
+      {"gzip", "gzip", gzip, "", "gzip"},
+      {"gzip, then chunked", "gzip, chunked", chunked, "", "gzip"},
+      {"an unknown coding after chunked and an empty element", " chunked , ,x-mine", chunked, "",
+       "x-mine"},
+      {"a coding on a folded line", "chunked\r\n gzip", chunked, "", "chunked gzip"},
+      {"chunked", "chunked", chunked, "", ""},
+      {"chunked in capitals, with an empty element", "CHUNKED, ", chunked, "", ""},
+      {"gzip named by an interim answer, which codes nothing", "chunked", chunked,
+       "HTTP/1.1 103 Early Hints\r\nTransfer-Encoding: gzip\r\n\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/coded")
+        .Reply({.header = {{"Transfer-Encoding", c.coding}},
+                .body = c.body,
+                .hang_up = true,
+                .interim = c.interim});
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + "/coded"});
+    if (c.want_named.empty()) {
+      ASSERT_TRUE(got) << got.error().message;
+      EXPECT_EQ(got->body, "{}");
+      continue;
+    }
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message,
+              "the answer's transfer coding \"" + c.want_named + "\" was not asked for");
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  }
 }
 
 TEST(Transport, MethodsAndBodies) {
