@@ -1,6 +1,7 @@
-// The libcurl handle behind the real transport: the library, loaded when the first request is
-// made; this thread's handle; one transfer on it with what its callbacks fill; and the options a
-// transfer is set with. Only the transport's own files include this header.
+// The libcurl handles behind the real transport: the library, loaded when the first request is
+// made; this thread's multi handle; one transfer on an easy handle of its own, with what its
+// callbacks fill; and the options a transfer is set with. Only the transport's own files include
+// this header.
 //
 // The older protocol allowlist stands in for the newer one on libcurl before 7.85; its name is
 // marked deprecated in later headers.

@@ -166,7 +166,7 @@ TEST(Transport, ATransferCodingThatNoRequestAsksForIsRefused) {
     const char* name;
     std::string coding;      // the Transfer-Encoding line
     std::string body;        // as sent
-    std::string interim;     // heads before the answer's
+    std::string interim;     // bytes before the answer's head: interim heads, or a head
     std::string want_named;  // "": the answer is read, its body "{}"
   };
   const Case cases[] = {
@@ -180,6 +180,8 @@ TEST(Transport, ATransferCodingThatNoRequestAsksForIsRefused) {
       {"a coding with a control character, written out", "x\x01y", chunked, "", "x\\x01y"},
       {"chunked", "chunked", chunked, "", ""},
       {"chunked in capitals, with an empty element", "CHUNKED, ", chunked, "", ""},
+      {"a head whose lines end in bare line feeds, read before the answer's", "chunked",
+       chunked, "HTTP/1.1 200 OK\nTransfer-Encoding: gzip\n\n", "gzip"},
       {"gzip named by an interim answer, which codes nothing", "chunked", chunked,
        "HTTP/1.1 103 Early Hints\r\nTransfer-Encoding: gzip\r\n\r\n", ""},
   };
