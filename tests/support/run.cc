@@ -67,8 +67,9 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   // The child shares this process's memory until it execs, and the kernel counts this process's
   // peak so far into the child's: reset it, and give back first what this process has freed but
   // its heap still keeps, so that the child's figure is its own unless this process holds more
-  // right now.
-  malloc_trim(0);
+  // right now. Under AddressSanitizer glibc's heap holds nothing, and its first malloc_trim, met by
+  // two threads at once, can walk an arena that is not yet set up.
+  if (!kAddressSanitizer) malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
   pid_t pid;
   int rc = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
