@@ -33,8 +33,12 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   constexpr auto kLimit = std::chrono::minutes(3);
   // Writing to a child that has stopped reading must fail here, not end the test binary.
   signal(SIGPIPE, SIG_IGN);
+  // Close-on-exec, so that a child that another thread starts meanwhile holds none of this run's
+  // pipes open: this run's child would wait on it for the end of its input, and this process for
+  // the end of its output. The child's own copies, made by dup2, stay open.
   int in[2], out[2], err[2];
-  Check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
+  Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
+        "pipe");
   if (options.stdout_closed) close(out[0]), out[0] = -1;
 
   posix_spawn_file_actions_t actions;
@@ -42,9 +46,6 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-    if (fd >= 0) posix_spawn_file_actions_addclose(&actions, fd);
-  }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
