@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "support/run.h"
 
 namespace {
@@ -25,6 +29,23 @@ TEST(Harness, AClosedOutputEndsAChildThatKeepsTheDefaultSigpipe) {
   EXPECT_EQ(r.exit_code, 128 + SIGPIPE);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
+}
+
+// Tests run the binary from several threads at once: a child that one thread starts must hold
+// none of another run's pipes open, or two children that read their input to its end wait on
+// each other until the time limit kills them.
+TEST(Harness, RunsFromSeveralThreadsEachSeeTheEndOfTheirOwnInput) {
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&wrong, t] {
+      const std::string input = "input of thread " + std::to_string(t);
+      for (int i = 0; i < 30; ++i)
+        wrong[t] += support::Run({{}, {}, input}, "/bin/cat").out != input;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 }  // namespace
