@@ -48,6 +48,13 @@ TEST(AnswerHeads, AHeadThatCannotBeReadFailsItsRunOnAnyRequest) {
        [](FakeServer& api, FakeServer&, FakeServer&) {
          api.On("GET", "/v1/keys").Reply(Unreadable(200, "OK", R"({"keys":[]})"));
        }},
+      {"the first request, after an interim answer",
+       {"keys"},
+       [](FakeServer& api, FakeServer&, FakeServer&) {
+         Answer answer = Unreadable(200, "OK", R"({"keys":[]})");
+         answer.interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n";
+         api.On("GET", "/v1/keys").Reply(answer);
+       }},
       {"the key's creation after the lookup of its group",
        {"key-create", "k", "ssh-rsa AAAA", "--resource-group-name", "dev"},
        [](FakeServer& api, FakeServer& rm, FakeServer&) {
@@ -113,9 +120,8 @@ TEST(AnswerHeads, AHeadThatCannotBeReadFailsItsRunOnAnyRequest) {
 }
 
 // No line of an interim answer counts as the final answer's: a 103's Link line is not traced as
-// the 200's, and its length is not the length the 200's body is held to. After a 100 with a
-// header line, libcurl passes on a folded line that comes right after the final status line; it
-// continues nothing, and its secret shows nowhere.
+// the 200's, and its length is not the length the 200's body is held to; a 100's header line
+// shows nowhere.
 TEST(AnswerHeads, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
   constexpr char kRegions[] = R"({"regions":[{"name":"region-a","status":"available"}]})";
   struct Case {
@@ -129,11 +135,9 @@ TEST(AnswerHeads, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
         .interim = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n"
                    "Content-Length: 99999999999\r\n\r\n"},
        {"Link", "style.css", "99999999999"}},
-      {"a 100 with a header line, then a fold after the final status line",
-       {.reason = "OK\r\n X-Auth-Token: FSX2",
-        .body = kRegions,
-        .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"},
-       {"FSX2", "X-Interim"}},
+      {"a 100 with a header line",
+       {.body = kRegions, .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"},
+       {"X-Interim"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

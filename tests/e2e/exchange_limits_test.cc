@@ -101,7 +101,8 @@ TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
            "the limit of 512 MiB"},
       {"images", "Listing images",
        "Get " + api.URL() +
-           "/v1/images?version=2019-01-01: transfer closed with 399999999 bytes remaining to read",
+           "/v1/images?version=2019-01-01: the answer ended 399999999 bytes short of its length of "
+           "400000000",
        // Room for the program and 64 MiB, none for the 381 MiB announced.
        "ulimit -v 300000"},
   };
@@ -116,8 +117,8 @@ TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
 }
 
 // No request asks for a transfer coding but chunked, and libcurl before 8.1 unpacks gzip unasked:
-// 99 KB that unpack to 100 MiB are refused when the head ends, the coding named, and the run's
-// peak stays that of a small answer. A chunked answer is read as ever.
+// 99 KB that unpack to 100 MiB are refused when the head ends, wherever libcurl ends it, the
+// coding named, and the run's peak stays that of a small answer. A chunked answer is read as ever.
 TEST(ExchangeLimits, AnAnswerInATransferCodingNobodyAskedForIsRefusedBeforeItIsUnpacked) {
   const std::string gzip = support::GzipOfBlanks(406'424);  // 104,857,393 blanks
   const auto chunked = [](const std::string& bytes) {
@@ -130,22 +131,40 @@ TEST(ExchangeLimits, AnAnswerInATransferCodingNobodyAskedForIsRefusedBeforeItIsU
     }
     return out + "0\r\n\r\n";
   };
+  // A head written whole, ended or read as libcurl ends and reads it; the fake server's own
+  // answer trails the body.
+  const auto whole = [](const std::string& head, const std::string& body) {
+    return support::Answer{.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + head + body};
+  };
   struct Case {
-    const char* coding;
-    std::string body;  // as sent
+    const char* name;
+    support::Answer answer;
     const char* want_named;  // "": the answer is read
   };
   const Case cases[] = {
-      {"chunked", chunked(R"({"keys":[{"id":"k1","name":"one"}]})"), ""},
-      {"gzip", gzip, "gzip"},
-      {"gzip, chunked", chunked(gzip), "gzip"},
+      {"chunked",
+       {.header = {{"Transfer-Encoding", "chunked"}},
+        .body = chunked(R"({"keys":[{"id":"k1","name":"one"}]})"),
+        .hang_up = true},
+       ""},
+      {"gzip", {.header = {{"Transfer-Encoding", "gzip"}}, .body = gzip, .hang_up = true}, "gzip"},
+      {"gzip, chunked",
+       {.header = {{"Transfer-Encoding", "gzip, chunked"}}, .body = chunked(gzip), .hang_up = true},
+       "gzip"},
+      {"a head that ends at CR CR LF", whole("Transfer-Encoding: gzip\r\n\r\r\n", gzip), "gzip"},
+      {"a head that ends at a line of CR and more",
+       whole("Transfer-Encoding: gzip\r\n\rX: 1\r\n", gzip), "gzip"},
+      {"a status line's look-alike after the coding",
+       whole("Transfer-Encoding: gzip\r\nHTTP/1.1 200 OK: x\r\n\r\n", gzip), "gzip"},
+      {"the coding on a second Transfer-Encoding line",
+       whole("Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n", chunked(gzip)),
+       "gzip"},
   };
   long small_peak_kib = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.coding);
+    SCOPED_TRACE(c.name);
     support::FakeServer api;
-    api.On("GET", "/v1/keys")
-        .Reply({.header = {{"Transfer-Encoding", c.coding}}, .body = c.body, .hang_up = true});
+    api.On("GET", "/v1/keys").Reply(c.answer);
     e2e::ApiHome home(api);
     const auto r = home.Run({"keys"});
     if (*c.want_named == '\0') {

@@ -84,11 +84,35 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
        {},
        true},
       {"no authorities at all", {}, {}, false},
+      // libcurl 8.17 and later add the bundle they were built with, this one, wherever no file
+      // is named.
+      {"SSL_CERT_DIR alone",
+       {{"other/certs/" + support::TestAuthorityHashName(), test_ca},
+        {"ssl/certs/ca-certificates.crt", other_ca}},
+       {{"SSL_CERT_DIR", "@/other/certs"}},
+       true},
+      {"SSL_CERT_DIR alone, and no bundle beside it",
+       {{"other/certs/00000000.0", other_ca}, {"ssl/certs/ca-certificates.crt", test_ca}},
+       {{"SSL_CERT_DIR", "@/other/certs"}},
+       false},
+      {"SSL_CERT_DIR alone, without a certificate",
+       {{"other/certs/README", ""}, {"ssl/certs/ca-certificates.crt", test_ca}},
+       {{"SSL_CERT_DIR", "@/other/certs"}},
+       false},
       {"SSL_CERT_FILE and SSL_CERT_DIR still win",
        {{hashed, test_ca}, {"other/ca.pem", other_ca}, {"other/certs/README", ""}},
        {{"SSL_CERT_FILE", "@/other/ca.pem"}, {"SSL_CERT_DIR", "@/other/certs"}},
        false},
   };
+  {
+    // A container or a chroot may admit no mount namespace: then nothing here can run.
+    support::TempDir probe;
+    for (const char* folder : {"ssl", "pki", "scratch"}) fs::create_directories(probe.path() / folder);
+    auto r = support::Run({.args = InNamespace(probe.path(), {"/bin/true"}),
+                           .env = {{"PATH", "/usr/bin:/bin"}}},
+                          kUnshare);
+    if (r.exit_code != 0) GTEST_SKIP() << "no mount namespace here: " << r.err;
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     support::FakeServer api({.mode = support::Mode::kTLS});
@@ -108,9 +132,6 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
     }
     auto r = support::Run({.args = InNamespace(fake, {VELMORA_BINARY, "regions"}), .env = home.env},
                           kUnshare);
-    if (r.exit_code == 97 || r.err.starts_with("unshare:")) {
-      GTEST_SKIP() << "no mount namespace here: " << r.err;
-    }
     if (c.want_trusted) {
       EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
       EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;

@@ -61,6 +61,11 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   argv.push_back(nullptr);
   std::vector<std::string> env_s;
   for (const auto& [k, v] : options.env) env_s.push_back(k + "=" + v);
+  // A run of the suite against another libcurl names its folder here; the child loads the same.
+  const char* library_path = std::getenv("LD_LIBRARY_PATH");
+  if (library_path != nullptr && !options.env.contains("LD_LIBRARY_PATH")) {
+    env_s.push_back(std::string("LD_LIBRARY_PATH=") + library_path);
+  }
   std::vector<char*> envp;
   for (auto& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);

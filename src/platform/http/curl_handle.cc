@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -55,26 +56,35 @@ CURLcode OnTlsStart(CURL*, void*, void* user) {
   return CURLE_OK;
 }
 
-// Called about once a second while the connection is made, more often once data flows: holds
-// opening the connection and the handshake to their own limits.
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto& exchange = *static_cast<Exchange*>(user);
-  if (!exchange.tls || exchange.handshake_done) return 0;
-  const Clock::time_point now = Clock::now();
+// Why the connection's opening or its handshake has outlasted its limit, or Stop::kNone. The
+// transfer loop asks this itself: libcurl 8.21 calls no progress callback until the TLS session
+// stands.
+Stop OverConnectLimits(Exchange& exchange, Clock::time_point now) {
+  if (!exchange.tls || exchange.handshake_done) return Stop::kNone;
   if (!exchange.handshake_start) {
-    if (now - exchange.start < kConnectLimit) return 0;
-    exchange.stop = Stop::kConnectLimit;
-    return 1;
+    return now - exchange.start < kConnectLimit ? Stop::kNone : Stop::kConnectLimit;
   }
   curl_off_t done_us = 0;
   exchange.curl->easy_getinfo(exchange.handle, CURLINFO_APPCONNECT_TIME_T, &done_us);
   if (done_us > 0) {
     exchange.handshake_done = true;
-    return 0;
+    return Stop::kNone;
   }
-  if (now - *exchange.handshake_start < exchange.handshake_timeout) return 0;
-  exchange.stop = Stop::kHandshake;
-  return 1;
+  return now - *exchange.handshake_start < exchange.handshake_timeout ? Stop::kNone
+                                                                      : Stop::kHandshake;
+}
+
+// How long the transfer loop may wait for libcurl: up to a second, and no later than the next
+// limit of OverConnectLimits, but never 0, which would spin.
+int WaitMilliseconds(const Exchange& exchange, Clock::time_point now) {
+  std::chrono::milliseconds wait(1000);
+  if (exchange.tls && !exchange.handshake_done) {
+    const Clock::time_point due = exchange.handshake_start
+                                      ? *exchange.handshake_start + exchange.handshake_timeout
+                                      : exchange.start + kConnectLimit;
+    wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(due - now));
+  }
+  return static_cast<int>(std::max(wait, std::chrono::milliseconds(1)).count());
 }
 
 // Sets options one after the other and keeps the first that libcurl refuses.
@@ -174,11 +184,18 @@ CURLcode Perform(Transfer& transfer) {
   if (failed == CURLM_OK) {
     // As libcurl's own blocking perform runs it: the wait ends early when a socket is ready or
     // one of libcurl's timers is due, the progress callback's among them.
+    Exchange& exchange = transfer.exchange;
     while (failed == CURLM_OK && !outcome) {
       int running = 0;
-      failed = curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
+      failed = curl.multi_poll(multi, nullptr, 0, WaitMilliseconds(exchange, Clock::now()),
+                               nullptr);
       if (failed == CURLM_OK) failed = curl.multi_perform(multi, &running);
-      if (failed != CURLM_OK || running > 0) continue;
+      if (failed != CURLM_OK) continue;
+      if (running > 0) {
+        exchange.stop = OverConnectLimits(exchange, Clock::now());
+        if (exchange.stop != Stop::kNone) outcome = CURLE_ABORTED_BY_CALLBACK;
+        continue;
+      }
       int left = 0;
       while (const CURLMsg* message = curl.multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == transfer.handle) {
@@ -235,6 +252,9 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   set(CURLOPT_FORBID_REUSE, 1L);
   set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
   set(CURLOPT_FOLLOWLOCATION, 0L);
+  // No coding is unpacked, whatever the answer names: before 8.1 libcurl would unpack transfer
+  // codings as well as content codings that no request asked for.
+  set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
   set(CURLOPT_HTTPHEADER, transfer.header);
   set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   set(CURLOPT_HEADERFUNCTION, OnHeader);
@@ -248,9 +268,9 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
     exchange.budget = request.budget;
   }
 
-  // libcurl has no limit of its own for the handshake: the progress callback holds the
-  // connection's opening and the handshake to theirs, from the moment the TLS context is made.
-  // Where libcurl cannot say when that is, its connect limit covers both.
+  // libcurl has no limit of its own for the handshake: the transfer loop holds the connection's
+  // opening and the handshake to theirs, from the moment the TLS context is made. Where libcurl
+  // cannot say when that is, its connect limit covers both.
   exchange.handshake_timeout = options.handshake_timeout;
   exchange.tls = https &&
                  curl.easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, OnTlsStart) == CURLE_OK &&
@@ -258,11 +278,9 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   const std::chrono::milliseconds connect =
       kConnectLimit + (exchange.tls ? options.handshake_timeout : std::chrono::milliseconds(0));
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
-  set(CURLOPT_NOPROGRESS, 0L);
-  set(CURLOPT_XFERINFOFUNCTION, OnProgress);
-  set(CURLOPT_XFERINFODATA, &exchange);
 
   const std::string proxy = ProxyFor(request.url);
+  exchange.proxied = !proxy.empty();
   set(CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl reading the variables
   const std::string no_proxy = FirstSet("NO_PROXY", "no_proxy");
   if (!proxy.empty() && !no_proxy.empty()) set(CURLOPT_NOPROXY, no_proxy.c_str());
@@ -275,6 +293,7 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   set(CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);
   set(CURLOPT_CAINFO, text(trust.file));
   set(CURLOPT_CAPATH, text(trust.folder));
+  exchange.no_authority = trust.none;
 
   const bool sends_body = request.body || request.method == "POST" || request.method == "PUT" ||
                           request.method == "PATCH";

@@ -54,7 +54,16 @@ enum class Stop {
   kMemory,
   kConnectLimit,
   kHandshake,
-  kCoding,  // a transfer coding that no request asks for
+  kCoding,     // a transfer coding that no request asks for
+  kMalformed,  // a head that no reader can take as libcurl took it
+};
+
+// Where the answer stands, as libcurl reads it: a head begins with its status line and ends at
+// a line whose first byte is CR or LF; after a final head, header lines are trailers.
+enum class Phase {
+  kStatusLine,
+  kHead,
+  kBody,
 };
 
 // What libcurl hands back while a transfer runs, and the limits it is held to.
@@ -62,10 +71,14 @@ struct Exchange {
   const Curl* curl = nullptr;
   CURL* handle = nullptr;
   Response response;
+  Phase phase = Phase::kStatusLine;
   std::size_t header_bytes = 0;
+  std::optional<unsigned long long> length;  // the final head's Content-Length
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
   bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
+  bool proxied = false;
+  bool no_authority = false;  // certificates are checked against no authority at all
   Clock::time_point start;
   std::optional<Clock::time_point> handshake_start;  // the connection stands, TLS begins
   bool handshake_done = false;
@@ -104,8 +117,9 @@ struct Transfer {
   Exchange exchange;
 };
 
-// Runs `transfer` to its end on the thread's multi handle and gives libcurl's outcome of it; a
-// failure of the multi handle itself is worded in `transfer.error`.
+// Runs `transfer` to its end on the thread's multi handle and gives libcurl's outcome of it,
+// holding opening the connection and the TLS handshake to their own limits (Exchange::stop says
+// which ended it); a failure of the multi handle itself is worded in `transfer.error`.
 CURLcode Perform(Transfer& transfer);
 
 // The request's header lines as libcurl takes them, and the suppression of those it would add

@@ -2,6 +2,7 @@
 // words of every failure, whether libcurl or one of the transport's own limits ended it.
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/http/answer_limits.h"
@@ -27,7 +28,7 @@ constexpr long kUnableToVerifyLeafSignature = 21;
 constexpr long kHostnameMismatch = 62;
 constexpr long kIPAddressMismatch = 64;
 
-Error CertificateFailure(const Transfer& transfer, std::string message) {
+ErrorKind CertificateKind(const Transfer& transfer) {
   long result = 0;
   transfer.curl.easy_getinfo(transfer.handle, CURLINFO_SSL_VERIFYRESULT, &result);
   switch (result) {
@@ -36,23 +37,36 @@ Error CertificateFailure(const Transfer& transfer, std::string message) {
     case kSelfSignedInChain:
     case kUnableToGetIssuerCertLocally:
     case kUnableToVerifyLeafSignature:
-      return MakeError(std::move(message), ErrorKind::kCertUnknownAuthority);
+      return ErrorKind::kCertUnknownAuthority;
     // The chain was good and libcurl's own host name check refused it: the result stays good,
     // or is marked unspecified.
     case kVerifyOk:
     case kUnspecified:
     case kHostnameMismatch:
     case kIPAddressMismatch:
-      return MakeError(std::move(message), ErrorKind::kCertHostMismatch);
+      return ErrorKind::kCertHostMismatch;
     default:
-      return MakeError(std::move(message), ErrorKind::kCertInvalid);
+      return ErrorKind::kCertInvalid;
   }
 }
 
-Error Failure(const Transfer& transfer, CURLcode code, const Options& options,
-              Clock::duration elapsed) {
-  const Exchange& exchange = transfer.exchange;
-  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+// The coding that libcurl 8.14 and later name when they refuse a transfer coding themselves,
+// before the header callback sees its line: what stands between the first "(" and the last ")"
+// of their words.
+std::string CodingNamedIn(std::string_view words) {
+  const std::size_t open = words.find('(');
+  if (open == std::string_view::npos) return "";
+  const std::size_t close = words.rfind(')');
+  return std::string(words.substr(open + 1, close > open ? close - open - 1 : words.npos));
+}
+
+Error CodingRefused(std::string_view coding) {
+  return MakeError(text::Sprintf("the answer's transfer coding %.64q was not asked for", coding),
+                   ErrorKind::kNetwork);
+}
+
+Error StopFailure(const Exchange& exchange, const Options& options,
+                  std::chrono::milliseconds elapsed) {
   switch (exchange.stop) {
     case Stop::kNone:
       break;
@@ -70,45 +84,120 @@ Error Failure(const Transfer& transfer, CURLcode code, const Options& options,
     case Stop::kMemory:
       return MakeError("out of memory for the answer", ErrorKind::kNetwork);
     case Stop::kConnectLimit:
-      return MakeError(
-          "Connection timed out after " + std::to_string(milliseconds.count()) + " milliseconds",
-          ErrorKind::kConnect);
+      return MakeError("Connection timed out after " + std::to_string(elapsed.count()) +
+                           " milliseconds",
+                       ErrorKind::kConnect);
     case Stop::kHandshake:
       return MakeError("TLS handshake timeout", ErrorKind::kNetwork);
     case Stop::kCoding:
-      return MakeError(
-          text::Sprintf("the answer's transfer coding %.64q was not asked for", exchange.coding),
-          ErrorKind::kNetwork);
+      return CodingRefused(exchange.coding);
+    case Stop::kMalformed:
+      return MakeError("the server's answer could not be read: its header is malformed",
+                       ErrorKind::kNetwork);
   }
-  std::string message =
-      transfer.error[0] != '\0' ? transfer.error : transfer.curl.easy_strerror(code);
+  return MakeError("", ErrorKind::kNetwork);
+}
+
+// The words of a failed transfer are the transport's own, from libcurl's code and what the
+// exchange saw, the same on every libcurl: they name what the request holds, never a byte of the
+// answer but a refused coding's name.
+Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
+              const Options& options, Clock::duration elapsed) {
+  const Exchange& exchange = transfer.exchange;
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+  if (exchange.stop != Stop::kNone) return StopFailure(exchange, options, milliseconds);
+  const std::string host = text::EscapeControls(HostOf(request.url));
+  const auto network = [](std::string message) {
+    return MakeError(std::move(message), ErrorKind::kNetwork);
+  };
+  const auto connect = [](std::string message) {
+    return MakeError(std::move(message), ErrorKind::kConnect);
+  };
+  long tunnel = 0;
+  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+  if (exchange.proxied && tunnel >= 300) {
+    return connect("the proxy refused a tunnel to " + host + " (status " + std::to_string(tunnel) +
+                   ")");
+  }
+  const bool in_handshake = exchange.handshake_start.has_value() && !exchange.handshake_done &&
+                            exchange.header_bytes == 0;
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
+      return connect(text::Sprintf("could not resolve host %q", HostName(request.url)));
     case CURLE_COULDNT_RESOLVE_PROXY:
+      return connect("could not resolve the proxy's host");
     case CURLE_COULDNT_CONNECT:
-      return MakeError(std::move(message), ErrorKind::kConnect);
+      return connect(exchange.proxied ? "could not connect to the proxy"
+                                      : "could not connect to " + host);
     case CURLE_OPERATION_TIMEDOUT: {
       // libcurl says "timed out" for both limits; the clock tells which one it was.
       const bool overall = options.timeout.count() > 0 &&
                            milliseconds + std::chrono::milliseconds(50) >= options.timeout;
-      if (overall) return MakeError(std::move(message), ErrorKind::kTimeout);
+      if (overall) {
+        return MakeError(
+            "the exchange timed out after " + std::to_string(milliseconds.count()) +
+                " milliseconds",
+            ErrorKind::kTimeout);
+      }
       // The connect limit: a handshake that stalled had its connection.
-      curl_off_t connect_us = 0;
-      transfer.curl.easy_getinfo(transfer.handle, CURLINFO_CONNECT_TIME_T, &connect_us);
-      const bool connected = connect_us > 0 || exchange.handshake_start.has_value();
-      return MakeError(std::move(message), connected ? ErrorKind::kNetwork : ErrorKind::kConnect);
+      if (exchange.handshake_start) return network("TLS handshake timeout");
+      return connect("Connection timed out after " + std::to_string(milliseconds.count()) +
+                     " milliseconds");
     }
     case CURLE_PEER_FAILED_VERIFICATION:
-      return CertificateFailure(transfer, std::move(message));
+      return MakeError("the server's certificate was refused", CertificateKind(transfer));
+    case CURLE_SSL_CACERT_BADFILE:
+      if (exchange.no_authority) {
+        return MakeError("no authority is trusted to check the server's certificate",
+                         ErrorKind::kCertUnknownAuthority);
+      }
+      return network("the authorities to check the server's certificate against could not be "
+                     "read");
+    case CURLE_SSL_CONNECT_ERROR:
+      return network("the TLS handshake with " + host + " failed");
+    case CURLE_BAD_CONTENT_ENCODING:
+      return CodingRefused(CodingNamedIn(transfer.error));
+    case CURLE_OUT_OF_MEMORY:
+      return network("out of memory for the exchange");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_FUNCTION_ARGUMENT:
-      // Once the answer has begun, this is libcurl refusing a line of its head (a folded line
-      // with no header above it), not a fault of the request.
-      if (exchange.header_bytes == 0) return MakeError(std::move(message), ErrorKind::kNetwork);
-      return MakeError("the server's answer could not be read: its header is malformed",
-                       ErrorKind::kNetwork);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      break;
     default:
-      return MakeError(std::move(message), ErrorKind::kNetwork);
+      return network("the exchange failed: libcurl's code " + std::to_string(code));
   }
+  // What is left was met on the connection once it stood: the handshake, the head or the body.
+  if (in_handshake) return network("the TLS handshake with " + host + " failed");
+  // libcurl refuses an answer without a status line before the header callback sees a byte.
+  const bool begun = exchange.header_bytes > 0 || code == CURLE_UNSUPPORTED_PROTOCOL ||
+                     code == CURLE_WEIRD_SERVER_REPLY;
+  const bool broken = code == CURLE_GOT_NOTHING || code == CURLE_RECV_ERROR ||
+                      code == CURLE_SEND_ERROR || code == CURLE_PARTIAL_FILE;
+  if (!begun) {
+    if (broken) return network("the server closed the connection before it answered");
+    return network("the exchange failed: libcurl's code " + std::to_string(code));
+  }
+  long os_error = 0;
+  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_OS_ERRNO, &os_error);
+  if (exchange.phase != Phase::kBody) {
+    if (broken && (code != CURLE_RECV_ERROR || os_error != 0)) {
+      return network("the server closed the connection before its answer's header ended");
+    }
+    return network("the server's answer could not be read: its header is malformed");
+  }
+  const std::size_t received = exchange.response.body.size();
+  if (code == CURLE_PARTIAL_FILE && exchange.length && *exchange.length > received) {
+    return network("the answer ended " + std::to_string(*exchange.length - received) +
+                   " bytes short of its length of " + std::to_string(*exchange.length));
+  }
+  if (broken && (code != CURLE_RECV_ERROR || os_error != 0)) {
+    return network("the server closed the connection before its answer ended");
+  }
+  return network("the server's answer could not be read: its body is malformed");
 }
 
 class CurlTransport final : public Transport {
@@ -138,7 +227,7 @@ class CurlTransport final : public Transport {
     exchange.start = Clock::now();
     const CURLcode code = Perform(transfer);
     const Clock::duration elapsed = Clock::now() - exchange.start;
-    if (code != CURLE_OK) return Failure(transfer, code, options_, elapsed);
+    if (code != CURLE_OK) return Failure(transfer, code, request, options_, elapsed);
     if (request.budget != nullptr) request.budget->Spend(exchange.response.body.size());
     return std::move(exchange.response);
   }

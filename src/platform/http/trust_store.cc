@@ -40,22 +40,33 @@ bool IsHashName(std::string_view name) {
   return true;
 }
 
-bool HoldsHashLinks(const char* folder) {
-  DIR* dir = ::opendir(folder);
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (!found) {
+bool IsFile(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The first certificate that `folder` holds under a hash name, or "".
+std::string FirstHashLink(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return "";
+  std::string found;
+  while (found.empty()) {
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) break;
-    found = IsHashName(entry->d_name);
+    if (!IsHashName(entry->d_name)) continue;
+    std::string path = folder + "/" + entry->d_name;
+    if (IsFile(path.c_str())) found = std::move(path);
   }
   ::closedir(dir);
   return found;
 }
 
-bool IsFile(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+// The folder alone: one of its certificates stands as the file, which adds no authority that the
+// folder lacks.
+Trust FolderAlone(std::string folder) {
+  std::string anchor = FirstHashLink(folder);
+  if (anchor.empty()) return {folder, folder, true};  // a folder is no file any libcurl reads
+  return {std::move(anchor), std::move(folder)};
 }
 
 }  // namespace
@@ -63,17 +74,16 @@ bool IsFile(const char* path) {
 Trust TrustStore() {
   std::string file = Getenv("SSL_CERT_FILE");
   std::string folder = Getenv("SSL_CERT_DIR");
-  if (!file.empty() || !folder.empty()) {
-    return {std::move(file), folder.empty() ? kHashedFolder : std::move(folder)};
-  }
+  if (!file.empty()) return {std::move(file), folder.empty() ? kHashedFolder : std::move(folder)};
+  if (!folder.empty()) return FolderAlone(std::move(folder));
   // A lookup by hash costs a connection next to nothing, while parsing a whole bundle costs a run
   // tens of milliseconds of CPU: the bundle only where the system has no hashed folder.
   static const Trust system = []() -> Trust {
-    if (HoldsHashLinks(kHashedFolder)) return {"", kHashedFolder};
+    if (Trust hashed = FolderAlone(kHashedFolder); !hashed.none) return hashed;
     for (const char* bundle : kBundles) {
       if (IsFile(bundle)) return {bundle, ""};
     }
-    return {"", kHashedFolder};
+    return FolderAlone(kHashedFolder);
   }();
   return system;
 }

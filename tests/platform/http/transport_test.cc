@@ -1,6 +1,7 @@
 // The libcurl transport against the loopback fake server: what goes on the wire, what comes back,
 // and the kind of every failure.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <chrono>
 #include <optional>
@@ -29,6 +30,18 @@ support::ScopedEnv CleanEnv() {
 
 Result<Response> Send(Request request, Options options = {}) {
   return NewTransport(options)->RoundTrip(request);
+}
+
+// The answer read, with the body "{}", or refused with `want_error` ("": read).
+void ExpectReadOrRefused(const Result<Response>& got, const std::string& want_error) {
+  if (want_error.empty()) {
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->body, "{}");
+    return;
+  }
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().message, want_error);
+  EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
 }
 
 TEST(Transport, SendsExactlyTheRequestsLinesAndReadsTheWholeAnswer) {
@@ -130,8 +143,9 @@ TEST(Transport, AnAnswerThatCannotBeReadEndsOnlyItsOwnExchange) {
 }
 
 // The lines of an interim answer are not the final answer's: not among its headers, and not the
-// length its body is held to. A folded line right after the final status line, which libcurl
-// passes on when an interim answer had a header line, continues no header of the final answer.
+// length its body is held to. A folded line right after the final status line continues no
+// header of the final answer, after an interim answer too, where every libcurl but 7.88 passes it
+// on: that head cannot be read.
 TEST(Transport, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
   auto env = CleanEnv();
   FakeServer server;
@@ -141,10 +155,18 @@ TEST(Transport, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
               .interim = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n"
                          "Content-Length: 99999999999\r\n\r\n"});
   server.On("GET", "/continue")
+      .Reply({.header = {{"X-Final", "f"}},
+              .body = "sound",
+              .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"});
+  server.On("GET", "/folded")
       .Reply({.reason = "OK\r\n X-Auth-Token: S",
               .header = {{"X-Final", "f"}},
               .body = "sound",
               .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"});
+  Result<Response> folded = Send({.method = "GET", .url = server.URL() + "/folded"});
+  ASSERT_FALSE(folded);
+  EXPECT_EQ(folded.error().message,
+            "the server's answer could not be read: its header is malformed");
   for (const char* path : {"/hints", "/continue"}) {
     SCOPED_TRACE(path);
     Result<Response> got = Send({.method = "GET", .url = server.URL() + path});
@@ -193,16 +215,165 @@ TEST(Transport, ATransferCodingThatNoRequestAsksForIsRefused) {
                 .body = c.body,
                 .hang_up = true,
                 .interim = c.interim});
-    Result<Response> got = Send({.method = "GET", .url = server.URL() + "/coded"});
-    if (c.want_named.empty()) {
-      ASSERT_TRUE(got) << got.error().message;
-      EXPECT_EQ(got->body, "{}");
-      continue;
+    ExpectReadOrRefused(
+        Send({.method = "GET", .url = server.URL() + "/coded"}),
+        c.want_named.empty()
+            ? ""
+            : "the answer's transfer coding \"" + c.want_named + "\" was not asked for");
+  }
+}
+
+// libcurl takes a head to end at any line whose first byte is CR or LF, and a line that starts
+// with "HTTP/" inside a head for a header line: the coding's refusal reads the head as libcurl
+// does, whatever else follows, and so does the status. Each answer is written whole, the fake
+// server's own answer trailing it as bytes of its body.
+TEST(Transport, AHeadIsReadWhereLibcurlReadsIt) {
+  auto env = CleanEnv();
+  const std::string gzip = support::GzipOfBlanks(1000);
+  struct Case {
+    const char* name;
+    std::string answer;     // the head and body as sent
+    std::string want_error;  // "": the answer is read, with `want_status`
+    int want_status = 0;
+  };
+  const std::string refused = "the answer's transfer coding \"gzip\" was not asked for";
+  const Case cases[] = {
+      {"a head that ends at CR CR LF",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\r\n" + gzip, refused},
+      {"a head that ends at a line of CR and more",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\rX-After: 1\r\n\r\n" + gzip, refused},
+      {"a status line's look-alike after the coding",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nHTTP/1.1 200 OK: x\r\n\r\n" + gzip,
+       refused},
+      {"the coding on a second Transfer-Encoding line",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n" +
+           gzip,
+       refused},
+      {"an interim status's look-alike inside the head",
+       "HTTP/1.1 200 OK\r\nHTTP/1.1 100 x: y\r\nContent-Length: 2\r\n\r\n{}", "", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/raw").Reply({.hang_up = true, .interim = c.answer});
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + "/raw"});
+    ExpectReadOrRefused(got, c.want_error);
+    if (got) {
+      EXPECT_EQ(got->status, c.want_status);
     }
+  }
+}
+
+// An answer's framing is read one way on every libcurl: its Content-Length lines must give one
+// number, and the lines after a chunked body, its trailers, are none of its head's.
+TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
+  auto env = CleanEnv();
+  constexpr char kMalformed[] = "the server's answer could not be read: its header is malformed";
+  struct Case {
+    const char* name;
+    Header header;
+    std::string body;
+    std::string want_error;  // "": the body "{}" is read
+  };
+  const Case cases[] = {
+      {"two lines that agree", {{"Content-Length", "2"}, {"Content-Length", "2"}}, "{}", ""},
+      {"a list that agrees", {{"Content-Length", "2, 2"}}, "{}", ""},
+      {"two lines that differ", {{"Content-Length", "2"}, {"Content-Length", "3"}}, "{}",
+       kMalformed},
+      {"a list that differs", {{"Content-Length", "2, 3"}}, "{} ", kMalformed},
+      {"no number", {{"Content-Length", "two"}}, "{}", kMalformed},
+      {"a number past any length", {{"Content-Length", "99999999999999999999"}}, "{}",
+       kMalformed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/sized").Reply({.header = c.header, .body = c.body, .hang_up = true});
+    ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/sized"}), c.want_error);
+  }
+
+  FakeServer server;
+  server.On("GET", "/trailed")
+      .Reply(200, "1\r\n{\r\n1\r\n}\r\n0\r\nX-Trailer: t\r\n\r\n",
+             {{"Transfer-Encoding", "chunked"}, {"X-Head", "h"}});
+  Result<Response> got = Send({.method = "GET", .url = server.URL() + "/trailed"});
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(got->body, "{}");
+  EXPECT_EQ(got->header, (Header{{"Transfer-Encoding", "chunked"}, {"X-Head", "h"}}));
+}
+
+// Every failure is worded by the transport from what failed, the same on every libcurl, and names
+// no byte of the answer.
+TEST(Transport, EachFailureIsWordedForWhatFailed) {
+  auto env = CleanEnv();
+  FakeServer closed({.mode = Mode::kClosedPort});
+  FakeServer hang_up({.mode = Mode::kHangUp});
+  FakeServer server;
+  const std::string secret = "SECRET-BYTES";
+  server.On("GET", "/short").Reply({.header = {{"Content-Length", "10"}}, .body = "{", .hang_up = true});
+  server.On("GET", "/chunk-cut")
+      .Reply({.header = {{"Transfer-Encoding", "chunked"}}, .body = "5\r\n{", .hang_up = true});
+  server.On("GET", "/bad-chunk")
+      .Reply({.header = {{"Transfer-Encoding", "chunked"}},
+              .body = secret + "\r\n\r\n",
+              .hang_up = true});
+  server.On("GET", "/no-colon")
+      .Reply({.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + secret + "\r\n\r\n"});
+  server.On("GET", "/no-status").Reply({.hang_up = true, .interim = secret + "\r\n\r\n"});
+  const auto port = [](const FakeServer& s) { return std::to_string(s.port()); };
+  struct Case {
+    const char* name;
+    std::string url;
+    ErrorKind want_kind;
+    std::string want_message;
+  };
+  const Case cases[] = {
+      {"the connection refused", closed.URL() + "/", ErrorKind::kConnect,
+       "could not connect to 127.0.0.1:" + port(closed)},
+      {"closed before any answer", hang_up.URL() + "/", ErrorKind::kNetwork,
+       "the server closed the connection before it answered"},
+      {"the handshake ended by the server", "https://127.0.0.1:" + port(hang_up) + "/",
+       ErrorKind::kNetwork, "the TLS handshake with 127.0.0.1:" + port(hang_up) + " failed"},
+      {"a header line without a colon", server.URL() + "/no-colon", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"no status line", server.URL() + "/no-status", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"a body short of its length", server.URL() + "/short", ErrorKind::kNetwork,
+       "the answer ended 9 bytes short of its length of 10"},
+      {"a chunked body cut short", server.URL() + "/chunk-cut", ErrorKind::kNetwork,
+       "the server closed the connection before its answer ended"},
+      {"a chunk size that is no number", server.URL() + "/bad-chunk", ErrorKind::kNetwork,
+       "the server's answer could not be read: its body is malformed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Response> got = Send({.method = "GET", .url = c.url});
     ASSERT_FALSE(got);
-    EXPECT_EQ(got.error().message,
-              "the answer's transfer coding \"" + c.want_named + "\" was not asked for");
-    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+    EXPECT_EQ(got.error().kind, c.want_kind) << got.error().message;
+    EXPECT_EQ(got.error().message, c.want_message);
+  }
+}
+
+// A transfer that waits on a silent server sleeps in the poll: a wait of seconds costs next to no
+// CPU.
+TEST(Transport, WaitingOnASilentServerCostsNoCPU) {
+  auto env = CleanEnv();
+  FakeServer silent({.mode = Mode::kSilent});
+  const auto cpu = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  };
+  for (const char* scheme : {"http", "https"}) {
+    SCOPED_TRACE(scheme);
+    const auto before = cpu();
+    Result<Response> got =
+        Send({.method = "GET", .url = std::string(scheme) + "://127.0.0.1:" +
+                                      std::to_string(silent.port()) + "/"},
+             {.timeout = std::chrono::seconds(3)});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().kind, ErrorKind::kTimeout) << got.error().message;
+    EXPECT_LT(cpu() - before, std::chrono::seconds(1));  // a guard against a busy loop
   }
 }
 
