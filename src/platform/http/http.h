@@ -81,7 +81,8 @@ class BodyBudget {
 // Failures come back as errors of these kinds, so that callers word them without reading texts:
 // ErrorKind::kConnect, kCertUnknownAuthority, kCertHostMismatch, kCertInvalid, kTimeout and
 // kNetwork (any other failed exchange: a failed or stalled TLS handshake, a body over its limit).
-// The message is the cause as the library words it, or as the transport does for its own limits.
+// The message words the cause, the same whichever libcurl the system has, and names what the
+// request holds, never a byte of the answer but the name of a transfer coding it refuses.
 class Transport {
  public:
   virtual ~Transport() = default;

@@ -320,12 +320,15 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
   server.On("GET", "/no-colon")
       .Reply({.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + secret + "\r\n\r\n"});
   server.On("GET", "/no-status").Reply({.hang_up = true, .interim = secret + "\r\n\r\n"});
+  FakeServer proxy;
+  proxy.On("CONNECT", "velmora.test:443").Reply(403, secret);
   const auto port = [](const FakeServer& s) { return std::to_string(s.port()); };
   struct Case {
     const char* name;
     std::string url;
     ErrorKind want_kind;
     std::string want_message;
+    std::string https_proxy = "";
   };
   const Case cases[] = {
       {"the connection refused", closed.URL() + "/", ErrorKind::kConnect,
@@ -344,9 +347,14 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
        "the server closed the connection before its answer ended"},
       {"a chunk size that is no number", server.URL() + "/bad-chunk", ErrorKind::kNetwork,
        "the server's answer could not be read: its body is malformed"},
+      {"the proxy refused", "https://velmora.test/", ErrorKind::kConnect,
+       "could not connect to the proxy", closed.URL()},
+      {"the proxy refusing a tunnel", "https://velmora.test/", ErrorKind::kConnect,
+       "the proxy refused a tunnel to velmora.test (status 403)", proxy.URL()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    support::ScopedEnv proxies{{"HTTPS_PROXY", c.https_proxy}};
     Result<Response> got = Send({.method = "GET", .url = c.url});
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, c.want_kind) << got.error().message;
