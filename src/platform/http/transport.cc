@@ -98,6 +98,44 @@ Error StopFailure(const Exchange& exchange, const Options& options,
   return MakeError("", ErrorKind::kNetwork);
 }
 
+Error Network(std::string message) { return MakeError(std::move(message), ErrorKind::kNetwork); }
+Error Connect(std::string message) { return MakeError(std::move(message), ErrorKind::kConnect); }
+
+// A failure on a connection that stood: in the TLS handshake, the answer's head or its body.
+Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& host) {
+  const Exchange& exchange = transfer.exchange;
+  curl_off_t tls_done_us = 0;
+  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_APPCONNECT_TIME_T, &tls_done_us);
+  if (exchange.handshake_start && tls_done_us == 0 && exchange.header_bytes == 0) {
+    return Network("the TLS handshake with " + host + " failed");
+  }
+  // libcurl refuses an answer without a status line before the header callback sees a byte.
+  const bool begun = exchange.header_bytes > 0 || code == CURLE_UNSUPPORTED_PROTOCOL ||
+                     code == CURLE_WEIRD_SERVER_REPLY;
+  // The connection ended, or broke, where libcurl read; a receive error without a system error is
+  // libcurl refusing what it read.
+  long os_error = 0;
+  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_OS_ERRNO, &os_error);
+  const bool ended = code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR ||
+                     code == CURLE_PARTIAL_FILE || (code == CURLE_RECV_ERROR && os_error != 0) ||
+                     (code == CURLE_RECV_ERROR && !begun);
+  if (!begun) {
+    if (ended) return Network("the server closed the connection before it answered");
+    return Network("the exchange failed: libcurl's code " + std::to_string(code));
+  }
+  if (exchange.phase != Phase::kBody) {
+    if (ended) return Network("the server closed the connection before its answer's header ended");
+    return Network("the server's answer could not be read: its header is malformed");
+  }
+  const std::size_t received = exchange.response.body.size();
+  if (code == CURLE_PARTIAL_FILE && exchange.length && *exchange.length > received) {
+    return Network("the answer ended " + std::to_string(*exchange.length - received) +
+                   " bytes short of its length of " + std::to_string(*exchange.length));
+  }
+  if (ended) return Network("the server closed the connection before its answer ended");
+  return Network("the server's answer could not be read: its body is malformed");
+}
+
 // The words of a failed transfer are the transport's own, from libcurl's code and what the
 // exchange saw, the same on every libcurl: they name what the request holds, never a byte of the
 // answer but a refused coding's name.
@@ -107,43 +145,32 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
   if (exchange.stop != Stop::kNone) return StopFailure(exchange, options, milliseconds);
   const std::string host = text::EscapeControls(HostOf(request.url));
-  const auto network = [](std::string message) {
-    return MakeError(std::move(message), ErrorKind::kNetwork);
-  };
-  const auto connect = [](std::string message) {
-    return MakeError(std::move(message), ErrorKind::kConnect);
-  };
   long tunnel = 0;
   transfer.curl.easy_getinfo(transfer.handle, CURLINFO_HTTP_CONNECTCODE, &tunnel);
   if (exchange.proxied && tunnel >= 300) {
-    return connect("the proxy refused a tunnel to " + host + " (status " + std::to_string(tunnel) +
+    return Connect("the proxy refused a tunnel to " + host + " (status " + std::to_string(tunnel) +
                    ")");
   }
-  const bool in_handshake = exchange.handshake_start.has_value() && !exchange.handshake_done &&
-                            exchange.header_bytes == 0;
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-      return connect(text::Sprintf("could not resolve host %q", HostName(request.url)));
+      return Connect(text::Sprintf("could not resolve host %q", HostName(request.url)));
     case CURLE_COULDNT_RESOLVE_PROXY:
-      return connect("could not resolve the proxy's host");
+      return Connect("could not resolve the proxy's host");
     case CURLE_COULDNT_CONNECT:
-      return connect(exchange.proxied ? "could not connect to the proxy"
+      return Connect(exchange.proxied ? "could not connect to the proxy"
                                       : "could not connect to " + host);
-    case CURLE_OPERATION_TIMEDOUT: {
+    case CURLE_OPERATION_TIMEDOUT:
       // libcurl says "timed out" for both limits; the clock tells which one it was.
-      const bool overall = options.timeout.count() > 0 &&
-                           milliseconds + std::chrono::milliseconds(50) >= options.timeout;
-      if (overall) {
-        return MakeError(
-            "the exchange timed out after " + std::to_string(milliseconds.count()) +
-                " milliseconds",
-            ErrorKind::kTimeout);
+      if (options.timeout.count() > 0 &&
+          milliseconds + std::chrono::milliseconds(50) >= options.timeout) {
+        return MakeError("the exchange timed out after " + std::to_string(milliseconds.count()) +
+                             " milliseconds",
+                         ErrorKind::kTimeout);
       }
       // The connect limit: a handshake that stalled had its connection.
-      if (exchange.handshake_start) return network("TLS handshake timeout");
-      return connect("Connection timed out after " + std::to_string(milliseconds.count()) +
+      if (exchange.handshake_start) return Network("TLS handshake timeout");
+      return Connect("Connection timed out after " + std::to_string(milliseconds.count()) +
                      " milliseconds");
-    }
     case CURLE_PEER_FAILED_VERIFICATION:
       return MakeError("the server's certificate was refused", CertificateKind(transfer));
     case CURLE_SSL_CACERT_BADFILE:
@@ -151,14 +178,14 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
         return MakeError("no authority is trusted to check the server's certificate",
                          ErrorKind::kCertUnknownAuthority);
       }
-      return network("the authorities to check the server's certificate against could not be "
+      return Network("the authorities to check the server's certificate against could not be "
                      "read");
     case CURLE_SSL_CONNECT_ERROR:
-      return network("the TLS handshake with " + host + " failed");
+      return Network("the TLS handshake with " + host + " failed");
     case CURLE_BAD_CONTENT_ENCODING:
       return CodingRefused(CodingNamedIn(transfer.error));
     case CURLE_OUT_OF_MEMORY:
-      return network("out of memory for the exchange");
+      return Network("out of memory for the exchange");
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
@@ -166,38 +193,10 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_FUNCTION_ARGUMENT:
     case CURLE_UNSUPPORTED_PROTOCOL:
-      break;
+      return AnswerFailure(transfer, code, host);
     default:
-      return network("the exchange failed: libcurl's code " + std::to_string(code));
+      return Network("the exchange failed: libcurl's code " + std::to_string(code));
   }
-  // What is left was met on the connection once it stood: the handshake, the head or the body.
-  if (in_handshake) return network("the TLS handshake with " + host + " failed");
-  // libcurl refuses an answer without a status line before the header callback sees a byte.
-  const bool begun = exchange.header_bytes > 0 || code == CURLE_UNSUPPORTED_PROTOCOL ||
-                     code == CURLE_WEIRD_SERVER_REPLY;
-  const bool broken = code == CURLE_GOT_NOTHING || code == CURLE_RECV_ERROR ||
-                      code == CURLE_SEND_ERROR || code == CURLE_PARTIAL_FILE;
-  if (!begun) {
-    if (broken) return network("the server closed the connection before it answered");
-    return network("the exchange failed: libcurl's code " + std::to_string(code));
-  }
-  long os_error = 0;
-  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_OS_ERRNO, &os_error);
-  if (exchange.phase != Phase::kBody) {
-    if (broken && (code != CURLE_RECV_ERROR || os_error != 0)) {
-      return network("the server closed the connection before its answer's header ended");
-    }
-    return network("the server's answer could not be read: its header is malformed");
-  }
-  const std::size_t received = exchange.response.body.size();
-  if (code == CURLE_PARTIAL_FILE && exchange.length && *exchange.length > received) {
-    return network("the answer ended " + std::to_string(*exchange.length - received) +
-                   " bytes short of its length of " + std::to_string(*exchange.length));
-  }
-  if (broken && (code != CURLE_RECV_ERROR || os_error != 0)) {
-    return network("the server closed the connection before its answer ended");
-  }
-  return network("the server's answer could not be read: its body is malformed");
 }
 
 class CurlTransport final : public Transport {
