@@ -3,6 +3,7 @@
 // final one. Each run ends as the answer says, never by a signal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +154,29 @@ TEST(AnswerHeads, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
       EXPECT_EQ(r.out.find(text), std::string::npos) << text << " in\n" << r.out;
       EXPECT_EQ(r.err.find(text), std::string::npos) << text << " in\n" << r.err;
     }
+  }
+}
+
+// The lines after a chunked body, its trailers, are none of its head's: the trace shows no line
+// of them, secret or not.
+TEST(AnswerHeads, AChunkedBodysTrailersAreNoneOfItsHead) {
+  const std::string regions = R"({"regions":[{"name":"region-a","status":"available"}]})";
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx", regions.size());
+  FakeServer api;
+  api.On("GET", "/v1/regions")
+      .Reply({.header = {{"Transfer-Encoding", "chunked"}},
+              .body = std::string(size) + "\r\n" + regions +
+                      "\r\n0\r\nX-Trailer: late\r\nSet-Cookie: TRAILED1\r\n\r\n"});
+  e2e::ApiHome home(api);
+  home.env["NIMBREL_TRACE"] = "true";
+  const auto r = home.Run({"regions"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("Transfer-Encoding: chunked\r\n"), std::string::npos) << r.err;
+  for (const char* text : {"X-Trailer", "late", "TRAILED1"}) {
+    EXPECT_EQ(r.out.find(text), std::string::npos) << text << " in\n" << r.out;
+    EXPECT_EQ(r.err.find(text), std::string::npos) << text << " in\n" << r.err;
   }
 }
 
