@@ -103,22 +103,19 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   if (exchange.header_bytes > kMaxHeader) return StopWith(exchange, Stop::kHeaderLimit);
   return Guarded(exchange, [&] {
     Response& response = exchange.response;
-    switch (exchange.phase) {
-      case Phase::kBody:  // a trailer of a chunked body: none of the head's
-        return line.size();
-      case Phase::kStatusLine: {
-        response = Response{};
-        exchange.phase = Phase::kHead;
-        const std::size_t code = line.find(' ');
-        if (line.starts_with("HTTP/") && code != std::string_view::npos) {
-          const std::string_view rest = line.substr(code + 1);
-          response.status = std::atoi(std::string(rest.substr(0, 3)).c_str());
-          response.reason = rest.size() > 4 ? Trim(rest.substr(4)) : "";
-        }
-        return line.size();
+    if (exchange.phase == Phase::kBody) return line.size();  // a trailer: none of the head's
+    // A NUL byte in a head is no text: libcurl since 7.83 refuses it.
+    if (line.find('\0') != std::string_view::npos) return StopWith(exchange, Stop::kMalformed);
+    if (exchange.phase == Phase::kStatusLine) {
+      response = Response{};
+      exchange.phase = Phase::kHead;
+      const std::size_t code = line.find(' ');
+      if (line.starts_with("HTTP/") && code != std::string_view::npos) {
+        const std::string_view rest = line.substr(code + 1);
+        response.status = std::atoi(std::string(rest.substr(0, 3)).c_str());
+        response.reason = rest.size() > 4 ? Trim(rest.substr(4)) : "";
       }
-      case Phase::kHead:
-        break;
+      return line.size();
     }
     if (line.starts_with('\r') || line.starts_with('\n')) {
       // An interim answer's head names nothing that libcurl applies to the final one.
@@ -138,11 +135,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
       if (!more.empty()) value += value.empty() ? more : " " + more;
       return line.size();
     }
-    // A line without a colon, or with a NUL byte, is no header: libcurl since 7.83 refuses it.
+    // A line without a colon is no header: libcurl since 7.83 refuses it.
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || line.find('\0') != std::string_view::npos) {
-      return StopWith(exchange, Stop::kMalformed);
-    }
+    if (colon == std::string_view::npos) return StopWith(exchange, Stop::kMalformed);
     if (colon > 0) {
       response.header.emplace_back(CanonicalHeaderKey(line.substr(0, colon)),
                                    Trim(line.substr(colon + 1)));

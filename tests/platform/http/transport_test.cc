@@ -320,6 +320,13 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
   server.On("GET", "/no-colon")
       .Reply({.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + secret + "\r\n\r\n"});
   server.On("GET", "/no-status").Reply({.hang_up = true, .interim = secret + "\r\n\r\n"});
+  server.On("GET", "/nul")
+      .Reply({.hang_up = true,
+              .interim = "HTTP/1.1 200 OK\r\nX-Secret: " + secret + std::string(1, '\0') +
+                         "\r\nContent-Length: 0\r\n\r\n"});
+  server.On("GET", "/nul-status")
+      .Reply({.hang_up = true,
+              .interim = "HTTP/1.1 200 O" + std::string(1, '\0') + "K\r\nContent-Length: 0\r\n\r\n"});
   FakeServer proxy;
   proxy.On("CONNECT", "velmora.test:443").Reply(403, secret);
   const auto port = [](const FakeServer& s) { return std::to_string(s.port()); };
@@ -340,6 +347,10 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
       {"a header line without a colon", server.URL() + "/no-colon", ErrorKind::kNetwork,
        "the server's answer could not be read: its header is malformed"},
       {"no status line", server.URL() + "/no-status", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"a NUL byte in a header line", server.URL() + "/nul", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"a NUL byte in the status line", server.URL() + "/nul-status", ErrorKind::kNetwork,
        "the server's answer could not be read: its header is malformed"},
       {"a body short of its length", server.URL() + "/short", ErrorKind::kNetwork,
        "the answer ended 9 bytes short of its length of 10"},
