@@ -183,7 +183,7 @@ CURLcode Perform(Transfer& transfer) {
   std::optional<CURLcode> outcome;
   if (failed == CURLM_OK) {
     // As libcurl's own blocking perform runs it: the wait ends early when a socket is ready or
-    // one of libcurl's timers is due, the progress callback's among them.
+    // one of libcurl's timers is due, and at the latest when a limit of the connection is.
     Exchange& exchange = transfer.exchange;
     while (failed == CURLM_OK && !outcome) {
       int running = 0;
@@ -280,10 +280,12 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
 
   const std::string proxy = ProxyFor(request.url);
-  exchange.proxied = !proxy.empty();
   set(CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl reading the variables
   const std::string no_proxy = FirstSet("NO_PROXY", "no_proxy");
   if (!proxy.empty() && !no_proxy.empty()) set(CURLOPT_NOPROXY, no_proxy.c_str());
+  exchange.via = proxy.empty()      ? Exchange::Via::kDirect
+                 : no_proxy.empty() ? Exchange::Via::kProxy
+                                    : Exchange::Via::kProxyUnlessExempt;
 
   const Trust trust = TrustStore();
   const auto text = [](const std::string& value) {

@@ -77,7 +77,9 @@ struct Exchange {
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
   bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
-  bool proxied = false;
+  // Through the proxy of the usual variables: never, always, or unless NO_PROXY exempts the host,
+  // which libcurl decides.
+  enum class Via { kDirect, kProxy, kProxyUnlessExempt } via = Via::kDirect;
   bool no_authority = false;  // certificates are checked against no authority at all
   Clock::time_point start;
   std::optional<Clock::time_point> handshake_start;  // the connection stands, TLS begins

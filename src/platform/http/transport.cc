@@ -147,7 +147,7 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
   const std::string host = text::EscapeControls(HostOf(request.url));
   long tunnel = 0;
   transfer.curl.easy_getinfo(transfer.handle, CURLINFO_HTTP_CONNECTCODE, &tunnel);
-  if (exchange.proxied && tunnel >= 300) {
+  if (tunnel >= 300) {
     return Connect("the proxy refused a tunnel to " + host + " (status " + std::to_string(tunnel) +
                    ")");
   }
@@ -157,8 +157,9 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     case CURLE_COULDNT_RESOLVE_PROXY:
       return Connect("could not resolve the proxy's host");
     case CURLE_COULDNT_CONNECT:
-      return Connect(exchange.proxied ? "could not connect to the proxy"
-                                      : "could not connect to " + host);
+      if (exchange.via == Exchange::Via::kDirect) return Connect("could not connect to " + host);
+      if (exchange.via == Exchange::Via::kProxy) return Connect("could not connect to the proxy");
+      return Connect("could not connect to " + host + " or to the proxy");
     case CURLE_OPERATION_TIMEDOUT:
       // libcurl says "timed out" for both limits; the clock tells which one it was.
       if (options.timeout.count() > 0 &&

@@ -336,6 +336,7 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
     ErrorKind want_kind;
     std::string want_message;
     std::string https_proxy = "";
+    std::string no_proxy = "";
   };
   const Case cases[] = {
       {"the connection refused", closed.URL() + "/", ErrorKind::kConnect,
@@ -360,12 +361,15 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
        "the server's answer could not be read: its body is malformed"},
       {"the proxy refused", "https://velmora.test/", ErrorKind::kConnect,
        "could not connect to the proxy", closed.URL()},
+      {"the proxy refused, where NO_PROXY might exempt the host", "https://velmora.test/",
+       ErrorKind::kConnect, "could not connect to velmora.test or to the proxy", closed.URL(),
+       "other.test"},
       {"the proxy refusing a tunnel", "https://velmora.test/", ErrorKind::kConnect,
        "the proxy refused a tunnel to velmora.test (status 403)", proxy.URL()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    support::ScopedEnv proxies{{"HTTPS_PROXY", c.https_proxy}};
+    support::ScopedEnv proxies{{"HTTPS_PROXY", c.https_proxy}, {"NO_PROXY", c.no_proxy}};
     Result<Response> got = Send({.method = "GET", .url = c.url});
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, c.want_kind) << got.error().message;
