@@ -107,10 +107,11 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
   {
     // A container or a chroot may admit no mount namespace: then nothing here can run.
     support::TempDir probe;
-    for (const char* folder : {"ssl", "pki", "scratch"}) fs::create_directories(probe.path() / folder);
-    auto r = support::Run({.args = InNamespace(probe.path(), {"/bin/true"}),
-                           .env = {{"PATH", "/usr/bin:/bin"}}},
-                          kUnshare);
+    for (const char* folder : {"ssl", "pki", "scratch"})
+      fs::create_directories(probe.path() / folder);
+    auto r = support::Run(
+        {.args = InNamespace(probe.path(), {"/bin/true"}), .env = {{"PATH", "/usr/bin:/bin"}}},
+        kUnshare);
     if (r.exit_code != 0) GTEST_SKIP() << "no mount namespace here: " << r.err;
   }
   for (const Case& c : cases) {

@@ -178,8 +178,8 @@ CURLM* ThreadMulti(const Curl& curl) {
 CURLcode Perform(Transfer& transfer) {
   const Curl& curl = transfer.curl;
   CURLM* multi = ThreadMulti(curl);
-  CURLMcode failed = multi == nullptr ? CURLM_OUT_OF_MEMORY
-                                      : curl.multi_add_handle(multi, transfer.handle);
+  CURLMcode failed =
+      multi == nullptr ? CURLM_OUT_OF_MEMORY : curl.multi_add_handle(multi, transfer.handle);
   std::optional<CURLcode> outcome;
   if (failed == CURLM_OK) {
     // As libcurl's own blocking perform runs it: the wait ends early when a socket is ready or
@@ -187,8 +187,8 @@ CURLcode Perform(Transfer& transfer) {
     Exchange& exchange = transfer.exchange;
     while (failed == CURLM_OK && !outcome) {
       int running = 0;
-      failed = curl.multi_poll(multi, nullptr, 0, WaitMilliseconds(exchange, Clock::now()),
-                               nullptr);
+      failed =
+          curl.multi_poll(multi, nullptr, 0, WaitMilliseconds(exchange, Clock::now()), nullptr);
       if (failed == CURLM_OK) failed = curl.multi_perform(multi, &running);
       if (failed != CURLM_OK) continue;
       if (running > 0) {

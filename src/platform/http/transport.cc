@@ -84,9 +84,9 @@ Error StopFailure(const Exchange& exchange, const Options& options,
     case Stop::kMemory:
       return MakeError("out of memory for the answer", ErrorKind::kNetwork);
     case Stop::kConnectLimit:
-      return MakeError("Connection timed out after " + std::to_string(elapsed.count()) +
-                           " milliseconds",
-                       ErrorKind::kConnect);
+      return MakeError(
+          "Connection timed out after " + std::to_string(elapsed.count()) + " milliseconds",
+          ErrorKind::kConnect);
     case Stop::kHandshake:
       return MakeError("TLS handshake timeout", ErrorKind::kNetwork);
     case Stop::kCoding:
@@ -179,8 +179,9 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
         return MakeError("no authority is trusted to check the server's certificate",
                          ErrorKind::kCertUnknownAuthority);
       }
-      return Network("the authorities to check the server's certificate against could not be "
-                     "read");
+      return Network(
+          "the authorities to check the server's certificate against could not be "
+          "read");
     case CURLE_SSL_CONNECT_ERROR:
       return Network("the TLS handshake with " + host + " failed");
     case CURLE_BAD_CONTENT_ENCODING:

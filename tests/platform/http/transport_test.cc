@@ -138,7 +138,8 @@ TEST(Transport, AnAnswerThatCannotBeReadEndsOnlyItsOwnExchange) {
     }
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
-    EXPECT_EQ(got.error().message, "the server's answer could not be read: its header is malformed");
+    EXPECT_EQ(got.error().message,
+              "the server's answer could not be read: its header is malformed");
   }
 }
 
@@ -202,8 +203,8 @@ TEST(Transport, ATransferCodingThatNoRequestAsksForIsRefused) {
       {"a coding with a control character, written out", "x\x01y", chunked, "", "x\\x01y"},
       {"chunked", "chunked", chunked, "", ""},
       {"chunked in capitals, with an empty element", "CHUNKED, ", chunked, "", ""},
-      {"a head whose lines end in bare line feeds, read before the answer's", "chunked",
-       chunked, "HTTP/1.1 200 OK\nTransfer-Encoding: gzip\n\n", "gzip"},
+      {"a head whose lines end in bare line feeds, read before the answer's", "chunked", chunked,
+       "HTTP/1.1 200 OK\nTransfer-Encoding: gzip\n\n", "gzip"},
       {"gzip named by an interim answer, which codes nothing", "chunked", chunked,
        "HTTP/1.1 103 Early Hints\r\nTransfer-Encoding: gzip\r\n\r\n", ""},
   };
@@ -215,11 +216,10 @@ TEST(Transport, ATransferCodingThatNoRequestAsksForIsRefused) {
                 .body = c.body,
                 .hang_up = true,
                 .interim = c.interim});
-    ExpectReadOrRefused(
-        Send({.method = "GET", .url = server.URL() + "/coded"}),
-        c.want_named.empty()
-            ? ""
-            : "the answer's transfer coding \"" + c.want_named + "\" was not asked for");
+    ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/coded"}),
+                        c.want_named.empty() ? ""
+                                             : "the answer's transfer coding \"" + c.want_named +
+                                                   "\" was not asked for");
   }
 }
 
@@ -232,7 +232,7 @@ TEST(Transport, AHeadIsReadWhereLibcurlReadsIt) {
   const std::string gzip = support::GzipOfBlanks(1000);
   struct Case {
     const char* name;
-    std::string answer;     // the head and body as sent
+    std::string answer;      // the head and body as sent
     std::string want_error;  // "": the answer is read, with `want_status`
     int want_status = 0;
   };
@@ -243,11 +243,9 @@ TEST(Transport, AHeadIsReadWhereLibcurlReadsIt) {
       {"a head that ends at a line of CR and more",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\rX-After: 1\r\n\r\n" + gzip, refused},
       {"a status line's look-alike after the coding",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nHTTP/1.1 200 OK: x\r\n\r\n" + gzip,
-       refused},
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nHTTP/1.1 200 OK: x\r\n\r\n" + gzip, refused},
       {"the coding on a second Transfer-Encoding line",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n" +
-           gzip,
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n" + gzip,
        refused},
       {"an interim status's look-alike inside the head",
        "HTTP/1.1 200 OK\r\nHTTP/1.1 100 x: y\r\nContent-Length: 2\r\n\r\n{}", "", 200},
@@ -278,12 +276,13 @@ TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
   const Case cases[] = {
       {"two lines that agree", {{"Content-Length", "2"}, {"Content-Length", "2"}}, "{}", ""},
       {"a list that agrees", {{"Content-Length", "2, 2"}}, "{}", ""},
-      {"two lines that differ", {{"Content-Length", "2"}, {"Content-Length", "3"}}, "{}",
+      {"two lines that differ",
+       {{"Content-Length", "2"}, {"Content-Length", "3"}},
+       "{}",
        kMalformed},
       {"a list that differs", {{"Content-Length", "2, 3"}}, "{} ", kMalformed},
       {"no number", {{"Content-Length", "two"}}, "{}", kMalformed},
-      {"a number past any length", {{"Content-Length", "99999999999999999999"}}, "{}",
-       kMalformed},
+      {"a number past any length", {{"Content-Length", "99999999999999999999"}}, "{}", kMalformed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,7 +309,8 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
   FakeServer hang_up({.mode = Mode::kHangUp});
   FakeServer server;
   const std::string secret = "SECRET-BYTES";
-  server.On("GET", "/short").Reply({.header = {{"Content-Length", "10"}}, .body = "{", .hang_up = true});
+  server.On("GET", "/short")
+      .Reply({.header = {{"Content-Length", "10"}}, .body = "{", .hang_up = true});
   server.On("GET", "/chunk-cut")
       .Reply({.header = {{"Transfer-Encoding", "chunked"}}, .body = "5\r\n{", .hang_up = true});
   server.On("GET", "/bad-chunk")
@@ -325,8 +325,9 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
               .interim = "HTTP/1.1 200 OK\r\nX-Secret: " + secret + std::string(1, '\0') +
                          "\r\nContent-Length: 0\r\n\r\n"});
   server.On("GET", "/nul-status")
-      .Reply({.hang_up = true,
-              .interim = "HTTP/1.1 200 O" + std::string(1, '\0') + "K\r\nContent-Length: 0\r\n\r\n"});
+      .Reply(
+          {.hang_up = true,
+           .interim = "HTTP/1.1 200 O" + std::string(1, '\0') + "K\r\nContent-Length: 0\r\n\r\n"});
   FakeServer proxy;
   proxy.On("CONNECT", "velmora.test:443").Reply(403, secret);
   const auto port = [](const FakeServer& s) { return std::to_string(s.port()); };
@@ -391,8 +392,8 @@ TEST(Transport, WaitingOnASilentServerCostsNoCPU) {
     SCOPED_TRACE(scheme);
     const auto before = cpu();
     Result<Response> got =
-        Send({.method = "GET", .url = std::string(scheme) + "://127.0.0.1:" +
-                                      std::to_string(silent.port()) + "/"},
+        Send({.method = "GET",
+              .url = std::string(scheme) + "://127.0.0.1:" + std::to_string(silent.port()) + "/"},
              {.timeout = std::chrono::seconds(3)});
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, ErrorKind::kTimeout) << got.error().message;
