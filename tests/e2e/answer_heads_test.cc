@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,9 +123,11 @@ TEST(AnswerHeads, AHeadThatCannotBeReadFailsItsRunOnAnyRequest) {
 
 // No line of an interim answer counts as the final answer's: a 103's Link line is not traced as
 // the 200's, and its length is not the length the 200's body is held to; a 100's header line
-// shows nowhere.
-TEST(AnswerHeads, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
+// shows nowhere. Nor do the lines after a chunked body, its trailers, secret or not.
+TEST(AnswerHeads, NoLineOfAnInterimAnswerOrOfTheTrailersIsTheFinalHeads) {
   constexpr char kRegions[] = R"({"regions":[{"name":"region-a","status":"available"}]})";
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx", std::strlen(kRegions));
   struct Case {
     const char* name;
     Answer answer;
@@ -139,6 +142,11 @@ TEST(AnswerHeads, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
       {"a 100 with a header line",
        {.body = kRegions, .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"},
        {"X-Interim"}},
+      {"a chunked body with trailers",
+       {.header = {{"Transfer-Encoding", "chunked"}},
+        .body = std::string(size) + "\r\n" + kRegions +
+                "\r\n0\r\nX-Trailer: late\r\nSet-Cookie: TRAILED1\r\n\r\n"},
+       {"X-Trailer", "late", "TRAILED1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,29 +162,6 @@ TEST(AnswerHeads, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
       EXPECT_EQ(r.out.find(text), std::string::npos) << text << " in\n" << r.out;
       EXPECT_EQ(r.err.find(text), std::string::npos) << text << " in\n" << r.err;
     }
-  }
-}
-
-// The lines after a chunked body, its trailers, are none of its head's: the trace shows no line
-// of them, secret or not.
-TEST(AnswerHeads, AChunkedBodysTrailersAreNoneOfItsHead) {
-  const std::string regions = R"({"regions":[{"name":"region-a","status":"available"}]})";
-  char size[16];
-  std::snprintf(size, sizeof size, "%zx", regions.size());
-  FakeServer api;
-  api.On("GET", "/v1/regions")
-      .Reply({.header = {{"Transfer-Encoding", "chunked"}},
-              .body = std::string(size) + "\r\n" + regions +
-                      "\r\n0\r\nX-Trailer: late\r\nSet-Cookie: TRAILED1\r\n\r\n"});
-  e2e::ApiHome home(api);
-  home.env["NIMBREL_TRACE"] = "true";
-  const auto r = home.Run({"regions"});
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("Transfer-Encoding: chunked\r\n"), std::string::npos) << r.err;
-  for (const char* text : {"X-Trailer", "late", "TRAILED1"}) {
-    EXPECT_EQ(r.out.find(text), std::string::npos) << text << " in\n" << r.out;
-    EXPECT_EQ(r.err.find(text), std::string::npos) << text << " in\n" << r.err;
   }
 }
 

@@ -99,6 +99,9 @@ Error StopFailure(const Exchange& exchange, const Options& options,
 }
 
 Error Network(std::string message) { return MakeError(std::move(message), ErrorKind::kNetwork); }
+Error Unworded(CURLcode code) {
+  return Network("the exchange failed: libcurl's code " + std::to_string(code));
+}
 Error Connect(std::string message) { return MakeError(std::move(message), ErrorKind::kConnect); }
 
 // A failure on a connection that stood: in the TLS handshake, the answer's head or its body.
@@ -121,7 +124,7 @@ Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& 
                      (code == CURLE_RECV_ERROR && !begun);
   if (!begun) {
     if (ended) return Network("the server closed the connection before it answered");
-    return Network("the exchange failed: libcurl's code " + std::to_string(code));
+    return Unworded(code);
   }
   if (exchange.phase != Phase::kBody) {
     if (ended) return Network("the server closed the connection before its answer's header ended");
@@ -197,7 +200,7 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     case CURLE_UNSUPPORTED_PROTOCOL:
       return AnswerFailure(transfer, code, host);
     default:
-      return Network("the exchange failed: libcurl's code " + std::to_string(code));
+      return Unworded(code);
   }
 }
 
