@@ -79,11 +79,12 @@ Trust TrustStore() {
   // A lookup by hash costs a connection next to nothing, while parsing a whole bundle costs a run
   // tens of milliseconds of CPU: the bundle only where the system has no hashed folder.
   static const Trust system = []() -> Trust {
-    if (Trust hashed = FolderAlone(kHashedFolder); !hashed.none) return hashed;
+    Trust hashed = FolderAlone(kHashedFolder);
+    if (!hashed.none) return hashed;
     for (const char* bundle : kBundles) {
       if (IsFile(bundle)) return {bundle, ""};
     }
-    return FolderAlone(kHashedFolder);
+    return hashed;
   }();
   return system;
 }

@@ -283,6 +283,10 @@ TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
       {"a list that differs", {{"Content-Length", "2, 3"}}, "{} ", kMalformed},
       {"no number", {{"Content-Length", "two"}}, "{}", kMalformed},
       {"a number past any length", {{"Content-Length", "99999999999999999999"}}, "{}", kMalformed},
+      {"a number past what libcurl holds",
+       {{"Content-Length", "10000000000000000000"}},
+       "{}",
+       kMalformed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
