@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/api_home.h"
@@ -19,9 +20,14 @@ namespace fs = std::filesystem;
 
 constexpr char kUnshare[] = "/usr/bin/unshare";
 
-// Puts the case's folders over /etc/ssl and /etc/pki, then runs the rest of its arguments. Where
-// either folder is missing, an overlay on /etc (its changes in memory) makes the place for it.
-// Exits with 97 when the namespace cannot be set up.
+// Makes /etc/ssl, /etc/pki and the fake folder's other/ folders in memory, writes the case's files
+// there in the order its list names them (files/PATH to /etc/PATH, or to the fake folder's PATH
+// for other/), makes those of its second list unreadable, and runs the rest of its arguments
+// without any capability, so that root too reads only what a file's mode lets its owner read. A
+// folder in memory lists its files oldest first or newest first, by the kernel: either way, a
+// file written between two others is never the first. Where /etc/ssl or /etc/pki is missing, an
+// overlay on /etc (its changes in memory too) makes the place for it. Exits with 97 when the
+// namespace cannot be set up.
 constexpr char kSetUp[] = R"sh(
 fake=$1; shift
 fail() { echo "$1" >&2; exit 97; }
@@ -33,10 +39,34 @@ if [ ! -d /etc/ssl ] || [ ! -d /etc/pki ]; then
     fail "no overlay on /etc"
   mkdir -p /etc/ssl /etc/pki || fail "no /etc/ssl or /etc/pki"
 fi
-mount --bind "$fake/ssl" /etc/ssl || fail "no bind mount on /etc/ssl"
-mount --bind "$fake/pki" /etc/pki || fail "no bind mount on /etc/pki"
-exec "$@"
+for place in /etc/ssl /etc/pki "$fake/other"; do
+  mount -t tmpfs tmpfs "$place" || fail "no tmpfs on $place"
+done
+place() { case $1 in other/*) echo "$fake/$1" ;; *) echo "/etc/$1" ;; esac; }
+while IFS= read -r path; do
+  to=$(place "$path")
+  mkdir -p "$(dirname "$to")" && cp "$fake/files/$path" "$to" || fail "no $to"
+done <"$fake/written"
+while IFS= read -r path; do chmod 000 "$(place "$path")" || fail "no chmod"; done <"$fake/unreadable"
+exec setpriv --bounding-set=-all --inh-caps=-all "$@"
 )sh";
+
+// Sets up `fake` for kSetUp: the files, in order, and those to make unreadable.
+void Stage(const fs::path& fake, const std::vector<std::pair<std::string, std::string>>& files,
+           const std::vector<std::string>& unreadable) {
+  for (const char* folder : {"ssl", "pki", "other", "scratch", "files"}) {
+    fs::create_directories(fake / folder);
+  }
+  std::string written;
+  for (const auto& [path, content] : files) {
+    support::WriteFile(fake / "files" / path, content);
+    written += path + "\n";
+  }
+  std::string unreadable_list;
+  for (const std::string& path : unreadable) unreadable_list += path + "\n";
+  support::WriteFile(fake / "written", written);
+  support::WriteFile(fake / "unreadable", unreadable_list);
+}
 
 std::vector<std::string> InNamespace(const fs::path& fake, std::vector<std::string> command) {
   std::vector<std::string> args{"--mount"};
@@ -54,9 +84,11 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
   const std::string hashed = "ssl/certs/" + support::TestAuthorityHashName();
   struct Case {
     const char* name;
-    std::map<std::string, std::string> files;  // below the fake /etc: relative path to content
-    std::map<std::string, std::string> env;    // "@" stands for the fake /etc
+    // Below the fake /etc, in the order written: relative path and content.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::map<std::string, std::string> env;    // each "@" stands for the fake /etc
     bool want_trusted;
+    std::vector<std::string> unreadable = {};  // files of `files` that the run cannot read
   };
   const Case cases[] = {
       {"hash links in /etc/ssl/certs", {{hashed, test_ca}}, {}, true},
@@ -84,18 +116,38 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
        {},
        true},
       {"no authorities at all", {}, {}, false},
-      // libcurl 8.17 and later add the bundle they were built with, this one, wherever no file
-      // is named.
+      {"unreadable, empty and certificate-less files of the system's folder take nothing away",
+       {{"ssl/certs/0badf00d.0", other_ca},
+        {"ssl/certs/0badf00e.0", ""},
+        {hashed, test_ca},
+        {"ssl/certs/0badf00f.0", "no certificate"},
+        {"ssl/certs/0badf010.0", other_ca}},
+       {},
+       true,
+       {"ssl/certs/0badf00d.0", "ssl/certs/0badf010.0"}},
+      {"a certificate under a name that is not its hash adds nothing",
+       {{"ssl/certs/00000000.0", test_ca}},
+       {},
+       false},
       {"SSL_CERT_DIR alone",
-       {{"other/certs/" + support::TestAuthorityHashName(), test_ca},
-        {"ssl/certs/ca-certificates.crt", other_ca}},
+       {{"other/certs/0badf00e.0", ""},
+        {"other/certs/" + support::TestAuthorityHashName(), test_ca},
+        {"other/certs/0badf00d.0", other_ca}},
        {{"SSL_CERT_DIR", "@/other/certs"}},
+       true,
+       {"other/certs/0badf00d.0"}},
+      {"SSL_CERT_DIR alone, a list of folders",
+       {{"other/a/0badf00e.0", ""}, {"other/b/" + support::TestAuthorityHashName(), test_ca}},
+       {{"SSL_CERT_DIR", "@/other/a:@/other/none::@/other/b"}},
        true},
-      {"SSL_CERT_DIR alone, and no bundle beside it",
-       {{"other/certs/00000000.0", other_ca}, {"ssl/certs/ca-certificates.crt", test_ca}},
+      // libcurl 8.21 reads the bundle and folder it was built with, these, wherever none is named.
+      {"SSL_CERT_DIR alone, and the system's folder and bundle beside it",
+       {{"other/certs/00000000.0", test_ca},
+        {hashed, test_ca},
+        {"ssl/certs/ca-certificates.crt", test_ca}},
        {{"SSL_CERT_DIR", "@/other/certs"}},
        false},
-      {"SSL_CERT_DIR alone, without a certificate",
+      {"SSL_CERT_DIR alone, an empty folder",
        {{"other/certs/README", ""}, {"ssl/certs/ca-certificates.crt", test_ca}},
        {{"SSL_CERT_DIR", "@/other/certs"}},
        false},
@@ -107,8 +159,7 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
   {
     // A container or a chroot may admit no mount namespace: then nothing here can run.
     support::TempDir probe;
-    for (const char* folder : {"ssl", "pki", "scratch"})
-      fs::create_directories(probe.path() / folder);
+    Stage(probe.path(), {}, {});
     auto r = support::Run(
         {.args = InNamespace(probe.path(), {"/bin/true"}), .env = {{"PATH", "/usr/bin:/bin"}}},
         kUnshare);
@@ -124,11 +175,12 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
     }
     e2e::ApiHome home(api);
     const fs::path fake = home.path() / "etc";
-    for (const char* folder : {"ssl/certs", "pki", "scratch"})
-      fs::create_directories(fake / folder);
-    for (const auto& [path, content] : c.files) support::WriteFile(fake / path, content);
+    Stage(fake, c.files, c.unreadable);
     for (auto [name, value] : c.env) {
-      if (value.starts_with('@')) value = fake.string() + value.substr(1);
+      for (std::size_t at = value.find('@'); at != std::string::npos;
+           at = value.find('@', at + fake.string().size())) {
+        value.replace(at, 1, fake.string());
+      }
       home.env[name] = value;
     }
     auto r = support::Run({.args = InNamespace(fake, {VELMORA_BINARY, "regions"}), .env = home.env},

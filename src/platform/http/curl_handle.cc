@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/http/answer_limits.h"
+#include "platform/http/openssl.h"
 #include "platform/http/trust_store.h"
 #include "platform/http/url.h"
 
@@ -48,13 +49,50 @@ std::string ProxyFor(std::string_view url) {
   return "";
 }
 
-// Marks the moment the connection stands and the TLS handshake begins: libcurl makes the TLS
-// context then.
-CURLcode OnTlsStart(CURL*, void*, void* user) {
+// Marks the moment the connection stands and the TLS handshake begins, when libcurl makes the TLS
+// context, and gives the context the authorities to check the server against.
+CURLcode OnTlsStart(CURL*, void* tls_context, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
   if (!exchange.handshake_start) exchange.handshake_start = Clock::now();
+  if (exchange.authorities && !exchange.authorities->CheckWith(tls_context)) {
+    return CURLE_SSL_CACERT_BADFILE;
+  }
   return CURLE_OK;
 }
+
+// The functions of OpenSSL in `library`, when libcurl speaks TLS through it; else none. A build
+// with several TLS libraries names the one in use first, without parentheses.
+const OpenSsl* FindOpenSsl(void* library, const curl_version_info_data& version) {
+  if (version.ssl_version == nullptr ||
+      !std::string_view(version.ssl_version).starts_with("OpenSSL/")) {
+    return nullptr;
+  }
+  static OpenSsl ssl;
+  // dlsym searches the libraries libcurl loaded with it too.
+  const bool found = Resolve(library, "X509_STORE_new", ssl.store_new) &&
+                     Resolve(library, "X509_STORE_free", ssl.store_free) &&
+                     Resolve(library, "X509_STORE_set_flags", ssl.store_set_flags) &&
+                     Resolve(library, "X509_STORE_add_lookup", ssl.store_add_lookup) &&
+                     Resolve(library, "X509_LOOKUP_file", ssl.lookup_file) &&
+                     Resolve(library, "X509_LOOKUP_hash_dir", ssl.lookup_hash_dir) &&
+                     Resolve(library, "X509_LOOKUP_ctrl", ssl.lookup_ctrl) &&
+                     Resolve(library, "SSL_CTX_ctrl", ssl.ctx_ctrl) &&
+                     Resolve(library, "ERR_clear_error", ssl.clear_errors);
+  return found ? &ssl : nullptr;
+}
+
+// What libcurl's own store of authorities reads when the transport's checks the server: a list
+// of revocations that names none, by an issuer that is no authority, signed by a key made for it
+// and thrown away. Read as a blob it leaves no room for a bundle or folder that libcurl was built
+// with (libcurl 8.21 reads those wherever no file is named), costs next to nothing to parse, and
+// trusts nothing.
+constexpr char kNoRevocations[] =
+    "-----BEGIN X509 CRL-----\n"
+    "MIGpMFACAQEwCgYIKoZIzj0EAwIwDzENMAsGA1UEAwwEbm9uZRcNMjYxMjE3MjIz\n"
+    "NzUxWhgPMjEyNjExMjMyMjM3NTFaoA4wDDAKBgNVHRQEAwIBATAKBggqhkjOPQQD\n"
+    "AgNJADBGAiEAv8qFAa1jmc5uA+ZPY8up9ndLE3de6NB4ZQQ1qSs4/OoCIQDw3Z6w\n"
+    "RG3ZHlsPG0oiemZYY17F7oeT++oq4EVEGycsnw==\n"
+    "-----END X509 CRL-----\n";
 
 // Why the connection's opening or its handshake has outlasted its limit, or Stop::kNone. The
 // transfer loop asks this itself: libcurl 8.21 calls no progress callback until the TLS session
@@ -153,6 +191,10 @@ Result<const Curl*> LoadCurl() {
     if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       return MakeError("HTTP is not available: libcurl could not be initialised",
                        ErrorKind::kNetwork);
+    }
+    curl_version_info_data* (*version_info)(CURLversion) = nullptr;
+    if (Resolve(library, "curl_version_info", version_info)) {
+      curl.openssl = FindOpenSsl(library, *version_info(CURLVERSION_NOW));
     }
     return &curl;
   }();
@@ -287,15 +329,28 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
                  : no_proxy.empty() ? Exchange::Via::kProxy
                                     : Exchange::Via::kProxyUnlessExempt;
 
-  const Trust trust = TrustStore();
-  const auto text = [](const std::string& value) {
-    return value.empty() ? static_cast<const char*>(nullptr) : value.c_str();
-  };
   set(CURLOPT_SSL_VERIFYPEER, options.insecure ? 0L : 1L);
   set(CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);
-  set(CURLOPT_CAINFO, text(trust.file));
-  set(CURLOPT_CAPATH, text(trust.folder));
-  exchange.no_authority = trust.none;
+  if (https && !options.insecure) {
+    const Trust trust = TrustStore();
+    if (curl.openssl != nullptr && exchange.tls) {
+      Result<std::shared_ptr<const Authorities>> authorities =
+          LoadAuthorities(*curl.openssl, trust);
+      if (!authorities) return authorities.error();
+      exchange.authorities = *std::move(authorities);
+      set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+      set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+      // Unknown before libcurl 7.77, which reads no bundle of its own where none is named.
+      curl_blob none{const_cast<char*>(kNoRevocations), sizeof kNoRevocations - 1, CURL_BLOB_COPY};
+      curl.easy_setopt(handle, CURLOPT_CAINFO_BLOB, &none);
+    } else {
+      const auto text = [](const std::string& value) {
+        return value.empty() ? static_cast<const char*>(nullptr) : value.c_str();
+      };
+      set(CURLOPT_CAINFO, text(trust.file));
+      set(CURLOPT_CAPATH, text(trust.folder));
+    }
+  }
 
   const bool sends_body = request.body || request.method == "POST" || request.method == "PUT" ||
                           request.method == "PATCH";

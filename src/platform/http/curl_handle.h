@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@
 namespace platform::http {
 
 using Clock = std::chrono::steady_clock;
+
+class Authorities;
+struct OpenSsl;
 
 // The functions of libcurl this transport calls, resolved once.
 struct Curl {
@@ -40,6 +44,9 @@ struct Curl {
   const char* (*multi_strerror)(CURLMcode);
   curl_slist* (*slist_append)(curl_slist*, const char*);
   void (*slist_free_all)(curl_slist*);
+  // What libcurl speaks TLS through, when that is OpenSSL: the transport then hands the
+  // handshake the authorities it loaded itself (trust_store.h).
+  const OpenSsl* openssl = nullptr;
 };
 
 // The library, loaded and initialised at the first call; the same outcome on every later one.
@@ -80,7 +87,9 @@ struct Exchange {
   // Through the proxy of the usual variables: never, always, or unless NO_PROXY exempts the host,
   // which libcurl decides.
   enum class Via { kDirect, kProxy, kProxyUnlessExempt } via = Via::kDirect;
-  bool no_authority = false;  // certificates are checked against no authority at all
+  // What the TLS handshake checks certificates against, when the transport loaded it; none where
+  // libcurl's own options say.
+  std::shared_ptr<const Authorities> authorities;
   Clock::time_point start;
   std::optional<Clock::time_point> handshake_start;  // the connection stands, TLS begins
   bool handshake_done = false;

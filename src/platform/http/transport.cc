@@ -8,6 +8,7 @@
 #include "platform/http/answer_limits.h"
 #include "platform/http/curl_handle.h"
 #include "platform/http/http.h"
+#include "platform/http/trust_store.h"
 #include "platform/http/url.h"
 #include "platform/text/printf.h"
 #include "platform/text/size.h"
@@ -178,13 +179,7 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     case CURLE_PEER_FAILED_VERIFICATION:
       return MakeError("the server's certificate was refused", CertificateKind(transfer));
     case CURLE_SSL_CACERT_BADFILE:
-      if (exchange.no_authority) {
-        return MakeError("no authority is trusted to check the server's certificate",
-                         ErrorKind::kCertUnknownAuthority);
-      }
-      return Network(
-          "the authorities to check the server's certificate against could not be "
-          "read");
+      return UnreadableAuthorities();
     case CURLE_SSL_CONNECT_ERROR:
       return Network("the TLS handshake with " + host + " failed");
     case CURLE_BAD_CONTENT_ENCODING:

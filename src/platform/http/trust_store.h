@@ -1,27 +1,62 @@
-// The choice of the authorities that the real transport checks certificates against.
+// The authorities that the real transport checks certificates against: where they are, and
+// loaded as OpenSSL reads them.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/result.h"
+
+typedef struct x509_store_st X509_STORE;
 
 namespace platform::http {
 
-// A bundle file and a hashed folder to check certificates against; "" names none.
+struct OpenSsl;
+
+// A bundle file and hashed folders to check certificates against; "" names none. `folder` may
+// be a colon-separated list, as OpenSSL reads SSL_CERT_DIR.
 struct Trust {
   std::string file;
   std::string folder;
-  // No authority at all: the folder holds no certificate and no bundle is named. `file` then
-  // names what no libcurl can read, so that none adds a bundle it was built with.
-  bool none = false;
+
+  bool operator<(const Trust& other) const {
+    return file != other.file ? file < other.file : folder < other.folder;
+  }
 };
 
 // The authorities to check against, the first that applies: SSL_CERT_FILE and SSL_CERT_DIR when
 // either is set (with the folder /etc/ssl/certs when only the file is named); the system's hashed
 // folder /etc/ssl/certs when it holds hash links; the first of the usual bundle files that
-// exists, in the order trust_store.cc lists them; else /etc/ssl/certs all the same. Where a folder
-// alone is chosen, `file` is one of its certificates: libcurl since 8.17 reads the bundle it was
-// built with wherever no file is named, and that bundle may hold authorities the folder does not
-// or be missing. The variables are read on every call; what the system holds, at the first one
-// only.
+// exists, in the order trust_store.cc lists them; else /etc/ssl/certs all the same. The variables
+// are read on every call; what the system holds, at the first one only.
 Trust TrustStore();
+
+// The authorities of one Trust in a verification store of OpenSSL's own: every certificate of the
+// bundle, and whatever OpenSSL's lookup by subject hash finds in each folder, in order, when a
+// handshake asks for it. Nothing else: neither a bundle that libcurl was built with nor a file of
+// a folder under a name other than its certificate's hash. Loaded once per run for each Trust,
+// and kept to the process's end.
+class Authorities {
+ public:
+  Authorities(const OpenSsl& ssl, X509_STORE* store) : ssl_(ssl), store_(store) {}
+  ~Authorities();
+  Authorities(const Authorities&) = delete;
+  Authorities& operator=(const Authorities&) = delete;
+
+  // Makes the store the one that a TLS context (an SSL_CTX of libcurl's) checks the server's
+  // certificates against, whatever libcurl put in the context's own; false when OpenSSL refused.
+  bool CheckWith(void* tls_context) const;
+
+ private:
+  const OpenSsl& ssl_;
+  X509_STORE* store_;
+};
+
+// The authorities of `trust`, or an error when its bundle cannot be read.
+Result<std::shared_ptr<const Authorities>> LoadAuthorities(const OpenSsl& ssl, const Trust& trust);
+
+// The failure of a bundle that cannot be read: the words of the transport's too, where libcurl
+// reads it.
+Error UnreadableAuthorities();
 
 }  // namespace platform::http
