@@ -58,8 +58,8 @@ bool HoldsHashLinks(const char* folder) {
   while (!found) {
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) break;
-    found = IsHashName(entry->d_name) &&
-            IsFile((std::string(folder) + "/" + entry->d_name).c_str());
+    found =
+        IsHashName(entry->d_name) && IsFile((std::string(folder) + "/" + entry->d_name).c_str());
   }
   ::closedir(dir);
   return found;

@@ -1,0 +1,118 @@
+// The libcurl transport against the loopback fake server: the kind and words of every failure.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/http/http.h"
+#include "platform/http/transport_cases.h"
+#include "support/fake_server.h"
+#include "support/scoped_env.h"
+
+namespace platform::http {
+namespace {
+
+using support::FakeServer;
+using support::kLongAfterTheLimit;
+using support::Mode;
+
+// Every failure is worded by the transport from what failed, the same on every libcurl, and names
+// no byte of the answer.
+TEST(Transport, EachFailureIsWordedForWhatFailed) {
+  auto env = CleanEnv();
+  FakeServer closed({.mode = Mode::kClosedPort});
+  FakeServer hang_up({.mode = Mode::kHangUp});
+  FakeServer server;
+  const std::string secret = "SECRET-BYTES";
+  server.On("GET", "/short")
+      .Reply({.header = {{"Content-Length", "10"}}, .body = "{", .hang_up = true});
+  server.On("GET", "/chunk-cut")
+      .Reply({.header = {{"Transfer-Encoding", "chunked"}}, .body = "5\r\n{", .hang_up = true});
+  server.On("GET", "/bad-chunk")
+      .Reply({.header = {{"Transfer-Encoding", "chunked"}},
+              .body = secret + "\r\n\r\n",
+              .hang_up = true});
+  server.On("GET", "/no-colon")
+      .Reply({.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + secret + "\r\n\r\n"});
+  server.On("GET", "/no-status").Reply({.hang_up = true, .interim = secret + "\r\n\r\n"});
+  server.On("GET", "/nul")
+      .Reply({.hang_up = true,
+              .interim = "HTTP/1.1 200 OK\r\nX-Secret: " + secret + std::string(1, '\0') +
+                         "\r\nContent-Length: 0\r\n\r\n"});
+  server.On("GET", "/nul-status")
+      .Reply(
+          {.hang_up = true,
+           .interim = "HTTP/1.1 200 O" + std::string(1, '\0') + "K\r\nContent-Length: 0\r\n\r\n"});
+  FakeServer proxy;
+  proxy.On("CONNECT", "velmora.test:443").Reply(403, secret);
+  const auto port = [](const FakeServer& s) { return std::to_string(s.port()); };
+  struct Case {
+    const char* name;
+    std::string url;
+    ErrorKind want_kind;
+    std::string want_message;
+    std::string https_proxy = "";
+    std::string no_proxy = "";
+  };
+  const Case cases[] = {
+      {"the connection refused", closed.URL() + "/", ErrorKind::kConnect,
+       "could not connect to 127.0.0.1:" + port(closed)},
+      {"closed before any answer", hang_up.URL() + "/", ErrorKind::kNetwork,
+       "the server closed the connection before it answered"},
+      {"the handshake ended by the server", "https://127.0.0.1:" + port(hang_up) + "/",
+       ErrorKind::kNetwork, "the TLS handshake with 127.0.0.1:" + port(hang_up) + " failed"},
+      {"a header line without a colon", server.URL() + "/no-colon", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"no status line", server.URL() + "/no-status", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"a NUL byte in a header line", server.URL() + "/nul", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"a NUL byte in the status line", server.URL() + "/nul-status", ErrorKind::kNetwork,
+       "the server's answer could not be read: its header is malformed"},
+      {"a body short of its length", server.URL() + "/short", ErrorKind::kNetwork,
+       "the answer ended 9 bytes short of its length of 10"},
+      {"a chunked body cut short", server.URL() + "/chunk-cut", ErrorKind::kNetwork,
+       "the server closed the connection before its answer ended"},
+      {"a chunk size that is no number", server.URL() + "/bad-chunk", ErrorKind::kNetwork,
+       "the server's answer could not be read: its body is malformed"},
+      {"the proxy refused", "https://velmora.test/", ErrorKind::kConnect,
+       "could not connect to the proxy", closed.URL()},
+      {"the proxy refused, where NO_PROXY might exempt the host", "https://velmora.test/",
+       ErrorKind::kConnect, "could not connect to velmora.test or to the proxy", closed.URL(),
+       "other.test"},
+      {"the proxy refusing a tunnel", "https://velmora.test/", ErrorKind::kConnect,
+       "the proxy refused a tunnel to velmora.test (status 403)", proxy.URL()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::ScopedEnv proxies{{"HTTPS_PROXY", c.https_proxy}, {"NO_PROXY", c.no_proxy}};
+    Result<Response> got = Send({.method = "GET", .url = c.url});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().kind, c.want_kind) << got.error().message;
+    EXPECT_EQ(got.error().message, c.want_message);
+  }
+}
+
+TEST(Transport, FailuresComeBackAsTheirKinds) {
+  auto env = CleanEnv();
+  FakeServer closed({.mode = Mode::kClosedPort});
+  Result<Response> refused = Send({.method = "GET", .url = closed.URL() + "/"});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, ErrorKind::kConnect);
+  EXPECT_FALSE(refused.error().message.empty());
+
+  // The answer comes long after the limit: only a limit that holds keeps it from arriving.
+  FakeServer late;
+  late.On("GET", "/").Reply(200, "late").Delay(kLongAfterTheLimit);
+  Result<Response> slow =
+      Send({.method = "GET", .url = late.URL() + "/"}, {.timeout = std::chrono::seconds(1)});
+  ASSERT_FALSE(slow);
+  EXPECT_EQ(slow.error().kind, ErrorKind::kTimeout) << slow.error().message;
+
+  Result<Response> unknown = Send({.method = "GET", .url = "ftp://127.0.0.1:1/"});
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error().kind, ErrorKind::kNetwork);
+}
+
+}  // namespace
+}  // namespace platform::http

@@ -1,0 +1,152 @@
+// The libcurl transport against the loopback fake server: how an answer's head is read, its
+// lines, folds and interim answers, and where it ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/http/http.h"
+#include "platform/http/transport_cases.h"
+#include "support/fake_server.h"
+#include "support/gzip.h"
+
+namespace platform::http {
+namespace {
+
+using support::FakeServer;
+
+// A line that starts with blanks or a tab continues the header above it (the obsolete line
+// folding): each fold, with the blanks around it, becomes one blank of that header's value, so
+// that no reader of the header sees a line on its own or loses one.
+TEST(Transport, AFoldedHeaderLineJoinsTheHeaderAboveIt) {
+  auto env = CleanEnv();
+  FakeServer server;
+  // The server writes each value as it stands, so a line end in a value folds it on the wire.
+  server.On("GET", "/folded")
+      .Reply(200, "",
+             {{"Set-Cookie", "a=1\r\n session=FD1; Expires=Wed, 09 Jun 2027 10:18:14 GMT"},
+              {"X-Note", "first\r\n second-part"},
+              {"X-Tab", "a\r\n\tb"},
+              {"X-Runs", "a  \r\n \t  b\r\n c: d"},
+              {"X-Late", "\r\n value"},
+              {"X-Blank-Line", "kept\r\n   "},
+              {"X-After", "plain"}});
+  Result<Response> got = Send({.method = "GET", .url = server.URL() + "/folded"});
+  ASSERT_TRUE(got) << got.error().message;
+  const Header want = {{"Set-Cookie", "a=1 session=FD1; Expires=Wed, 09 Jun 2027 10:18:14 GMT"},
+                       {"X-Note", "first second-part"},
+                       {"X-Tab", "a b"},
+                       {"X-Runs", "a b c: d"},
+                       {"X-Late", "value"},
+                       {"X-Blank-Line", "kept"},
+                       {"X-After", "plain"},
+                       {"Content-Length", "0"}};
+  EXPECT_EQ(got->header, want);
+}
+
+// An answer that libcurl refuses ends its own exchange and nothing else: a folded line right
+// after the status line has no header above it to join, after a sound exchange of the same
+// thread as before any, and the exchange after it is sound again.
+TEST(Transport, AnAnswerThatCannotBeReadEndsOnlyItsOwnExchange) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/sound").Reply(200, "sound", {{"X-Last", "a header of the sound answer"}});
+  server.On("POST", "/folded")
+      .Reply({.status = 201,
+              .reason = "Created\r\n X-Auth-Token: FSX1",
+              .header = {{"Content-Type", "application/json"}},
+              .body = "{}"});
+  auto transport = NewTransport({});
+  const Request sound{.method = "GET", .url = server.URL() + "/sound"};
+  const Request folded{.method = "POST", .url = server.URL() + "/folded"};
+  for (const Request* request : {&folded, &sound, &folded, &folded, &sound}) {
+    SCOPED_TRACE(request->url);
+    Result<Response> got = transport->RoundTrip(*request);
+    if (request == &sound) {
+      ASSERT_TRUE(got) << got.error().message;
+      EXPECT_EQ(got->body, "sound");
+      continue;
+    }
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+    EXPECT_EQ(got.error().message,
+              "the server's answer could not be read: its header is malformed");
+  }
+}
+
+// The lines of an interim answer are not the final answer's: not among its headers, and not the
+// length its body is held to. A folded line right after the final status line continues no
+// header of the final answer, after an interim answer too, where every libcurl but 7.88 passes it
+// on: that head cannot be read.
+TEST(Transport, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/hints")
+      .Reply({.header = {{"X-Final", "f"}},
+              .body = "sound",
+              .interim = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n"
+                         "Content-Length: 99999999999\r\n\r\n"});
+  server.On("GET", "/continue")
+      .Reply({.header = {{"X-Final", "f"}},
+              .body = "sound",
+              .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"});
+  server.On("GET", "/folded")
+      .Reply({.reason = "OK\r\n X-Auth-Token: S",
+              .header = {{"X-Final", "f"}},
+              .body = "sound",
+              .interim = "HTTP/1.1 100 Continue\r\nX-Interim: i\r\n\r\n"});
+  Result<Response> folded = Send({.method = "GET", .url = server.URL() + "/folded"});
+  ASSERT_FALSE(folded);
+  EXPECT_EQ(folded.error().message,
+            "the server's answer could not be read: its header is malformed");
+  for (const char* path : {"/hints", "/continue"}) {
+    SCOPED_TRACE(path);
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + path});
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->reason, "OK");
+    EXPECT_EQ(got->header, (Header{{"X-Final", "f"}, {"Content-Length", "5"}}));
+    EXPECT_EQ(got->body, "sound");
+  }
+}
+
+// libcurl takes a head to end at any line whose first byte is CR or LF, and a line that starts
+// with "HTTP/" inside a head for a header line: the coding's refusal reads the head as libcurl
+// does, whatever else follows, and so does the status. Each answer is written whole, the fake
+// server's own answer trailing it as bytes of its body.
+TEST(Transport, AHeadIsReadWhereLibcurlReadsIt) {
+  auto env = CleanEnv();
+  const std::string gzip = support::GzipOfBlanks(1000);
+  struct Case {
+    const char* name;
+    std::string answer;      // the head and body as sent
+    std::string want_error;  // "": the answer is read, with `want_status`
+    int want_status = 0;
+  };
+  const std::string refused = "the answer's transfer coding \"gzip\" was not asked for";
+  const Case cases[] = {
+      {"a head that ends at CR CR LF",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\r\n" + gzip, refused},
+      {"a head that ends at a line of CR and more",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\rX-After: 1\r\n\r\n" + gzip, refused},
+      {"a status line's look-alike after the coding",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nHTTP/1.1 200 OK: x\r\n\r\n" + gzip, refused},
+      {"the coding on a second Transfer-Encoding line",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n" + gzip,
+       refused},
+      {"an interim status's look-alike inside the head",
+       "HTTP/1.1 200 OK\r\nHTTP/1.1 100 x: y\r\nContent-Length: 2\r\n\r\n{}", "", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/raw").Reply({.hang_up = true, .interim = c.answer});
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + "/raw"});
+    ExpectReadOrRefused(got, c.want_error);
+    if (got) {
+      EXPECT_EQ(got->status, c.want_status);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::http

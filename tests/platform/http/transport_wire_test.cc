@@ -1,0 +1,192 @@
+// The libcurl transport against the loopback fake server: what goes on the wire and what comes
+// back, one connection for each exchange, no redirect followed, the proxy of the usual variables,
+// the scheme, and certificates checked.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/http/http.h"
+#include "platform/http/transport_cases.h"
+#include "support/fake_server.h"
+#include "support/run.h"
+#include "support/scoped_env.h"
+
+namespace platform::http {
+namespace {
+
+using support::FakeServer;
+using support::Mode;
+
+TEST(Transport, SendsExactlyTheRequestsLinesAndReadsTheWholeAnswer) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("POST", "/v1/things")
+      .Reply({.status = 201,
+              .reason = "Made",
+              .header = {{"x-REQUEST-id", "abc"}, {"Set-Cookie", "a=1"}, {"Set-Cookie", "b=2"}},
+              .body = R"({"id":"1"})"});
+  const std::string big(1 << 20, 'x');  // large enough that libcurl would ask to continue
+  Result<Response> got = Send({.method = "POST",
+                               .url = server.URL() + "/v1/things?version=2019-01-01&a=%2F",
+                               .header = {{"Authorization", "Bearer T"},
+                                          {"Accept-Language", "de-DE"},
+                                          {"Accept-Language", "de"},
+                                          {"X-Empty", ""}},
+                               .body = big});
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(got->status, 201);
+  EXPECT_EQ(got->reason, "Made");
+  EXPECT_EQ(got->body, R"({"id":"1"})");
+  const Header want_header = {{"X-Request-Id", "abc"},
+                              {"Set-Cookie", "a=1"},
+                              {"Set-Cookie", "b=2"},
+                              {"Content-Length", "10"}};
+  EXPECT_EQ(got->header, want_header);
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const support::RecordedRequest& sent = requests[0];
+  EXPECT_EQ(sent.target, "/v1/things?version=2019-01-01&a=%2F");
+  EXPECT_EQ(sent.body, big);
+  EXPECT_EQ(sent.Header("Authorization"), "Bearer T");
+  EXPECT_EQ(sent.Count("Accept-Language"), 2);
+  EXPECT_EQ(sent.Count("X-Empty"), 1);
+  EXPECT_EQ(sent.Header("Content-Length"), std::to_string(big.size()));
+  for (const char* added : {"Expect", "Accept", "Content-Type", "Accept-Encoding", "User-Agent"}) {
+    EXPECT_EQ(sent.Count(added), 0) << added;
+  }
+}
+
+TEST(Transport, MethodsAndBodies) {
+  auto env = CleanEnv();
+  struct Case {
+    const char* method;
+    std::optional<std::string> body;
+    const char* want_length;  // "" when no Content-Length goes out
+  };
+  const Case cases[] = {
+      {"GET", std::nullopt, ""},         {"DELETE", std::nullopt, ""},
+      {"POST", std::nullopt, "0"},       {"PUT", std::string("{}"), "2"},
+      {"PATCH", std::string("{}"), "2"}, {"DELETE", std::string("x"), "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FakeServer server;
+    server.On(c.method, "/r").Reply(204);
+    Result<Response> got = Send({.method = c.method, .url = server.URL() + "/r", .body = c.body});
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->status, 204);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("Content-Length"), c.want_length);
+    EXPECT_EQ(server.Requests()[0].body, c.body.value_or(""));
+  }
+}
+
+TEST(Transport, EachRoundTripOpensItsOwnConnectionAndFollowsNoRedirect) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/old").Reply(302, "", {{"Location", "/new"}});
+  auto transport = NewTransport({});
+  for (int i = 0; i < 2; ++i) {
+    Result<Response> got = transport->RoundTrip({.method = "GET", .url = server.URL() + "/old"});
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->status, 302);
+    EXPECT_EQ(HeaderValue(got->header, "location"), "/new");
+  }
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].connection, 1);
+  EXPECT_EQ(requests[1].connection, 2);
+}
+
+TEST(Transport, LoopbackIsNeverProxiedAndOtherHostsTakeTheUpperCaseVariable) {
+  auto env = CleanEnv();
+  FakeServer refusing({.mode = Mode::kClosedPort});
+  FakeServer proxy;
+  proxy.On("GET", "http://velmora.test/via").Reply(200, "proxied");
+  FakeServer direct;
+  direct.On("GET", "/direct").Reply(200, "direct");
+  {
+    support::ScopedEnv proxies{{"HTTP_PROXY", refusing.URL()}, {"http_proxy", refusing.URL()}};
+    Result<Response> got = Send({.method = "GET", .url = direct.URL() + "/direct"});
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->body, "direct");
+  }
+  {
+    // libcurl itself reads only the lower-case name for plain HTTP.
+    support::ScopedEnv proxies{{"HTTP_PROXY", proxy.URL()}};
+    Result<Response> got = Send({.method = "GET", .url = "http://velmora.test/via"});
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->body, "proxied");
+    // The scheme chooses the variable in any letter case.
+    Result<Response> upper = Send({.method = "GET", .url = "HTTP://velmora.test/via"});
+    ASSERT_TRUE(upper) << upper.error().message;
+    EXPECT_EQ(upper->body, "proxied");
+  }
+}
+
+// An endpoint configured without a scheme must not go out as plain HTTP, as a library that
+// guesses the scheme would send it: the request carries the token.
+TEST(Transport, RefusesAURLWithoutAScheme) {
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/v1/x").Reply({.status = 200, .body = "sent"});
+  const std::string host_and_port = server.URL().substr(std::string_view("http://").size());
+  for (const std::string& url : {host_and_port + "/v1/x", std::string("/v1/x")}) {
+    SCOPED_TRACE(url);
+    Result<Response> got = Send({.method = "GET", .url = url, .header = {{"Authorization", "T"}}});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message, "unsupported protocol scheme \"\"");
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  }
+  Result<Response> upper = Send({.method = "GET", .url = "HTTP://" + host_and_port + "/v1/x"});
+  ASSERT_TRUE(upper) << upper.error().message;  // a scheme's letter case does not matter
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(Transport, CertificatesAreCheckedUnlessInsecure) {
+  auto env = CleanEnv();
+  support::TempDir empty_dir;  // no system authorities: only the file below is trusted
+  struct Case {
+    const char* name;
+    support::CertificateOptions certificate;
+    const std::string& trusted;
+    ErrorKind want;  // kGeneric: the exchange succeeds
+  };
+  const Case cases[] = {
+      {"from the trusted authority", {}, support::TestAuthorityFile(), ErrorKind::kGeneric},
+      {"unknown authority", {}, support::OtherAuthorityFile(), ErrorKind::kCertUnknownAuthority},
+      {"self-signed",
+       {.self_signed = true},
+       support::TestAuthorityFile(),
+       ErrorKind::kCertUnknownAuthority},
+      {"for another host",
+       {.hosts = {"other.test"}},
+       support::TestAuthorityFile(),
+       ErrorKind::kCertHostMismatch},
+      {"expired", {.expired = true}, support::TestAuthorityFile(), ErrorKind::kCertInvalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::ScopedEnv trust{{"SSL_CERT_FILE", c.trusted},
+                             {"SSL_CERT_DIR", empty_dir.path().string()}};
+    FakeServer server({.mode = Mode::kTLS, .certificate = c.certificate});
+    server.On("GET", "/").Reply(200, "secure");
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + "/"});
+    if (c.want == ErrorKind::kGeneric) {
+      ASSERT_TRUE(got) << got.error().message;
+      EXPECT_EQ(got->body, "secure");
+    } else {
+      ASSERT_FALSE(got);
+      EXPECT_EQ(got.error().kind, c.want) << got.error().message;
+    }
+    Result<Response> insecure =
+        Send({.method = "GET", .url = server.URL() + "/"}, {.insecure = true});
+    ASSERT_TRUE(insecure) << insecure.error().message;
+    EXPECT_EQ(insecure->body, "secure");
+  }
+}
+
+}  // namespace
+}  // namespace platform::http
