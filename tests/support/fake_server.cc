@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -77,6 +78,7 @@ const char* Phrase(int status) {
 }
 
 std::string Render(const Answer& answer) {
+  if (answer.bytes) return *answer.bytes;
   std::string out = answer.interim + "HTTP/1.1 " + std::to_string(answer.status) + " " +
                     (answer.reason.empty() ? Phrase(answer.status) : answer.reason) + "\r\n";
   bool sized = false;
@@ -179,6 +181,32 @@ class FakeServer::Connection {
       if (n <= 0) return;
       sent += static_cast<std::size_t>(n);
     }
+  }
+
+  // Joins a plain connection to `port` of 127.0.0.1 until either side closes; a stop of the
+  // server shuts this side and so ends it.
+  void Relay(int port) {
+    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (peer < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      char chunk[16384];
+      for (;;) {
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {peer, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) break;
+        const int from = fds[0].revents != 0 ? fd_ : peer;
+        const long got = recv(from, chunk, sizeof chunk, 0);
+        if (got <= 0) break;
+        if (send(from == fd_ ? peer : fd_, chunk, static_cast<std::size_t>(got), MSG_NOSIGNAL) !=
+            got) {
+          break;
+        }
+      }
+    }
+    close(peer);
   }
 
  private:
@@ -372,6 +400,7 @@ void FakeServer::Serve(Connection& connection, int number) {
     const Answer answer = AnswerFor(request);
     if (!Wait(answer.delay)) return;
     connection.Write(Render(answer));
+    if (answer.tunnel_to) return connection.Relay(*answer.tunnel_to);
     if (answer.hang_up) return;
   }
 }

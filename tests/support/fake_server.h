@@ -52,6 +52,11 @@ struct Answer {
   // Written as it stands before the status line: the heads of interim answers, such as
   // "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n".
   std::string interim;
+  // Written as they stand in place of all of the above but the delay: an answer cut anywhere.
+  std::optional<std::string> bytes;
+  // As a proxy's answer to CONNECT: once it is written, the connection is joined to this port of
+  // 127.0.0.1, and bytes go either way until one side closes.
+  std::optional<int> tunnel_to;
 };
 
 using Handler = std::function<Answer(const RecordedRequest&)>;

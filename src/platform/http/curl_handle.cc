@@ -7,13 +7,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/http/answer_limits.h"
+#include "platform/http/answer_reader.h"
 #include "platform/http/openssl.h"
 #include "platform/http/trust_store.h"
 #include "platform/http/url.h"
@@ -182,7 +181,6 @@ Result<const Curl*> LoadCurl() {
         !Resolve(library, "curl_multi_poll", curl.multi_poll) ||
         !Resolve(library, "curl_multi_info_read", curl.multi_info_read) ||
         !Resolve(library, "curl_multi_cleanup", curl.multi_cleanup) ||
-        !Resolve(library, "curl_multi_strerror", curl.multi_strerror) ||
         !Resolve(library, "curl_slist_append", curl.slist_append) ||
         !Resolve(library, "curl_slist_free_all", curl.slist_free_all)) {
       return MakeError("HTTP is not available: libcurl lacks a function this program needs",
@@ -248,8 +246,6 @@ CURLcode Perform(Transfer& transfer) {
     curl.multi_remove_handle(multi, transfer.handle);
   }
   if (failed == CURLM_OK) return *outcome;
-  std::snprintf(transfer.error, sizeof transfer.error, "libcurl could not run the transfer: %s",
-                curl.multi_strerror(failed));
   return failed == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
 }
 
@@ -298,7 +294,8 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   // codings as well as content codings that no request asked for.
   set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
   set(CURLOPT_HTTPHEADER, transfer.header);
-  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  // The proxy's answer to the tunnel request goes to the header callback too, read by its rules.
+  set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 0L);
   set(CURLOPT_HEADERFUNCTION, OnHeader);
   set(CURLOPT_HEADERDATA, &exchange);
   set(CURLOPT_WRITEFUNCTION, OnBody);
@@ -321,13 +318,21 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
       kConnectLimit + (exchange.tls ? options.handshake_timeout : std::chrono::milliseconds(0));
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
 
-  const std::string proxy = ProxyFor(request.url);
+  // The proxy is the transport's to choose: libcurl's choice of one, and of the hosts NO_PROXY
+  // exempts, changes between its versions.
+  std::string proxy = ProxyFor(request.url);
+  if (!proxy.empty() && ProxyExempts(FirstSet("NO_PROXY", "no_proxy"), HostName(request.url))) {
+    proxy.clear();
+  }
   set(CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl reading the variables
-  const std::string no_proxy = FirstSet("NO_PROXY", "no_proxy");
-  if (!proxy.empty() && !no_proxy.empty()) set(CURLOPT_NOPROXY, no_proxy.c_str());
-  exchange.via = proxy.empty()      ? Exchange::Via::kDirect
-                 : no_proxy.empty() ? Exchange::Via::kProxy
-                                    : Exchange::Via::kProxyUnlessExempt;
+  set(CURLOPT_NOPROXY, "");
+  exchange.via_proxy = !proxy.empty();
+  // An https URL goes through an HTTP proxy's tunnel, whose answer comes first; libcurl takes a
+  // proxy without a scheme for an HTTP one.
+  const std::string proxy_scheme = SchemeOf(proxy);
+  exchange.tunnel = exchange.via_proxy && https &&
+                    (proxy_scheme.empty() || proxy_scheme == "http" || proxy_scheme == "https");
+  if (exchange.tunnel) exchange.phase = Phase::kProxyStatusLine;
 
   set(CURLOPT_SSL_VERIFYPEER, options.insecure ? 0L : 1L);
   set(CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);

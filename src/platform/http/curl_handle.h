@@ -41,7 +41,6 @@ struct Curl {
   CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned, int, int*);
   CURLMsg* (*multi_info_read)(CURLM*, int*);
   CURLMcode (*multi_cleanup)(CURLM*);
-  const char* (*multi_strerror)(CURLMcode);
   curl_slist* (*slist_append)(curl_slist*, const char*);
   void (*slist_free_all)(curl_slist*);
   // What libcurl speaks TLS through, when that is OpenSSL: the transport then hands the
@@ -52,22 +51,27 @@ struct Curl {
 // The library, loaded and initialised at the first call; the same outcome on every later one.
 Result<const Curl*> LoadCurl();
 
-// Why a callback ended the transfer.
+// Why a callback or the transfer loop ended the transfer.
 enum class Stop {
   kNone,
-  kHeaderLimit,
+  kHeaderLimit,       // the heads' lines together past kMaxHeader
+  kHeaderLineLimit,   // one line, its folds joined, past kMaxHeaderLine
+  kHeaderFieldLimit,  // more fields than kMaxHeaderFields
   kBodyLimit,
   kBudget,
   kMemory,
   kConnectLimit,
   kHandshake,
   kCoding,     // a transfer coding that no request asks for
-  kMalformed,  // a head that no reader can take as libcurl took it
+  kMalformed,  // a line or a head that the rules of answer_reader.h refuse
 };
 
-// Where the answer stands, as libcurl reads it: a head begins with its status line and ends at
-// a line whose first byte is CR or LF; after a final head, header lines are trailers.
+// Where the answer stands: a head begins with its status line and ends at an empty line; through
+// a proxy's tunnel, the proxy's answer to the tunnel request comes first; after a final head,
+// field lines are trailers. A failure is the part's whose phase it stopped in.
 enum class Phase {
+  kProxyStatusLine,
+  kProxyHead,
   kStatusLine,
   kHead,
   kBody,
@@ -77,16 +81,26 @@ enum class Phase {
 struct Exchange {
   const Curl* curl = nullptr;
   CURL* handle = nullptr;
-  Response response;
+  Response response;  // the head being read: the proxy's until its tunnel stands
   Phase phase = Phase::kStatusLine;
-  std::size_t header_bytes = 0;
-  std::optional<unsigned long long> length;  // the final head's Content-Length
+  std::size_t header_bytes = 0;  // of every head line and trailer, the proxy's too
+  std::size_t fields = 0;        // the same lines' fields
+  bool answered = false;         // a line of the server's answer came
+  // Through a proxy's tunnel: whether a line of the proxy's answer came, and the status of its
+  // last answer that ended, 0 while none did.
+  bool proxy_answered = false;
+  int proxy_status = 0;
+  std::optional<unsigned long long> length;  // the head's Content-Length
+  // The first place a head of the server's answer names: later ones must be the same. Whether
+  // the head being read named it, in which of its fields.
+  std::optional<std::string> location;
+  std::optional<std::size_t> location_field;
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
   bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
-  // Through the proxy of the usual variables: never, always, or unless NO_PROXY exempts the host,
-  // which libcurl decides.
-  enum class Via { kDirect, kProxy, kProxyUnlessExempt } via = Via::kDirect;
+  // Through the proxy of the usual variables, and whether that proxy opens a tunnel to the host.
+  bool via_proxy = false;
+  bool tunnel = false;
   // What the TLS handshake checks certificates against, when the transport loaded it; none where
   // libcurl's own options say.
   std::shared_ptr<const Authorities> authorities;
@@ -130,7 +144,8 @@ struct Transfer {
 
 // Runs `transfer` to its end on the thread's multi handle and gives libcurl's outcome of it,
 // holding opening the connection and the TLS handshake to their own limits (Exchange::stop says
-// which ended it); a failure of the multi handle itself is worded in `transfer.error`.
+// which ended it). A failure of the multi handle itself is CURLE_OUT_OF_MEMORY or
+// CURLE_FAILED_INIT.
 CURLcode Perform(Transfer& transfer);
 
 // The request's header lines as libcurl takes them, and the suppression of those it would add

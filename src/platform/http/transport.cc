@@ -1,11 +1,12 @@
 // The real transport: one round trip as one libcurl transfer (curl_handle.h), and the kind and
 // words of every failure, whether libcurl or one of the transport's own limits ended it.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "platform/http/answer_limits.h"
+#include "platform/http/answer_reader.h"
 #include "platform/http/curl_handle.h"
 #include "platform/http/http.h"
 #include "platform/http/trust_store.h"
@@ -66,55 +67,102 @@ Error CodingRefused(std::string_view coding) {
                    ErrorKind::kNetwork);
 }
 
-Error StopFailure(const Exchange& exchange, const Options& options,
-                  std::chrono::milliseconds elapsed) {
-  switch (exchange.stop) {
-    case Stop::kNone:
-      break;
-    case Stop::kHeaderLimit:
-      return MakeError("the answer's header is larger than the limit of " + SizeText(kMaxHeader),
-                       ErrorKind::kNetwork);
-    case Stop::kBodyLimit:
-      return MakeError(
-          "the answer's body is larger than the limit of " + SizeText(options.max_body),
-          ErrorKind::kNetwork);
-    case Stop::kBudget:
-      return MakeError("the answers' bodies together are larger than the limit of " +
-                           SizeText(exchange.budget->limit()),
-                       ErrorKind::kNetwork);
-    case Stop::kMemory:
-      return MakeError("out of memory for the answer", ErrorKind::kNetwork);
-    case Stop::kConnectLimit:
-      return MakeError(
-          "Connection timed out after " + std::to_string(elapsed.count()) + " milliseconds",
-          ErrorKind::kConnect);
-    case Stop::kHandshake:
-      return MakeError("TLS handshake timeout", ErrorKind::kNetwork);
-    case Stop::kCoding:
-      return CodingRefused(exchange.coding);
-    case Stop::kMalformed:
-      return MakeError("the server's answer could not be read: its header is malformed",
-                       ErrorKind::kNetwork);
-  }
-  return MakeError("", ErrorKind::kNetwork);
-}
-
 Error Network(std::string message) { return MakeError(std::move(message), ErrorKind::kNetwork); }
+Error Connect(std::string message) { return MakeError(std::move(message), ErrorKind::kConnect); }
 Error Unworded(CURLcode code) {
   return Network("the exchange failed: libcurl's code " + std::to_string(code));
 }
-Error Connect(std::string message) { return MakeError(std::move(message), ErrorKind::kConnect); }
+
+// libcurl 8.6 and later name a limit they hold with a code of its own.
+constexpr CURLcode kTooLarge = static_cast<CURLcode>(100);
+
+Error HeadMalformed() {
+  return Network("the server's answer could not be read: its header is malformed");
+}
+Error BodyMalformed() {
+  return Network("the server's answer could not be read: its body is malformed");
+}
+Error LineTooLong() {
+  return Network("a line of the answer's header is longer than the limit of " +
+                 SizeText(kMaxHeaderLine));
+}
+Error HeadCut() {
+  return Network("the server closed the connection before its answer's header ended");
+}
+Error ProxyUnreadable() {
+  return Network("the proxy's answer to the tunnel request could not be read");
+}
+
+bool InProxyAnswer(const Exchange& exchange) {
+  return exchange.phase == Phase::kProxyStatusLine || exchange.phase == Phase::kProxyHead;
+}
+
+// The failure that ended a transfer by a rule of the transport's own, if one did. A line that
+// the rules refuse is the proxy's while its tunnel does not stand, and a trailer's is the body's.
+std::optional<Error> StopFailure(const Exchange& exchange, const Options& options,
+                                 std::chrono::milliseconds elapsed) {
+  const auto read = [&](Error error) {
+    if (InProxyAnswer(exchange)) return ProxyUnreadable();
+    return exchange.phase == Phase::kBody ? BodyMalformed() : error;
+  };
+  switch (exchange.stop) {
+    case Stop::kNone:
+      return std::nullopt;
+    case Stop::kHeaderLimit:
+      return read(Network("the answer's header is larger than the limit of " +
+                          SizeText(kMaxHeader)));
+    case Stop::kHeaderLineLimit:
+      return read(LineTooLong());
+    case Stop::kHeaderFieldLimit:
+      return read(Network("the answer's header has more fields than the limit of " +
+                          std::to_string(kMaxHeaderFields)));
+    case Stop::kCoding:
+      return read(CodingRefused(exchange.coding));
+    case Stop::kMalformed:
+      return read(HeadMalformed());
+    case Stop::kBodyLimit:
+      return Network("the answer's body is larger than the limit of " +
+                     SizeText(options.max_body));
+    case Stop::kBudget:
+      return Network("the answers' bodies together are larger than the limit of " +
+                     SizeText(exchange.budget->limit()));
+    case Stop::kMemory:
+      return Network("out of memory for the answer");
+    case Stop::kConnectLimit:
+      return Connect("Connection timed out after " + std::to_string(elapsed.count()) +
+                     " milliseconds");
+    case Stop::kHandshake:
+      return Network("TLS handshake timeout");
+  }
+  return std::nullopt;
+}
+
+// A failure before the proxy's tunnel stands is the proxy's: it refused the tunnel, could not be
+// reached, closed the connection or answered what cannot be read.
+Error ProxyFailure(const Exchange& exchange, CURLcode code, const std::string& host) {
+  if (exchange.proxy_status != 0) {
+    return Network("the proxy refused a tunnel to " + host + " (status " +
+                   std::to_string(exchange.proxy_status) + ")");
+  }
+  if (code == CURLE_COULDNT_CONNECT) return Connect("could not connect to the proxy");
+  const bool ended =
+      code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR;
+  if (!exchange.proxy_answered && ended) {
+    return Network("the proxy closed the connection before it answered the tunnel request");
+  }
+  return ProxyUnreadable();
+}
 
 // A failure on a connection that stood: in the TLS handshake, the answer's head or its body.
 Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& host) {
   const Exchange& exchange = transfer.exchange;
   curl_off_t tls_done_us = 0;
   transfer.curl.easy_getinfo(transfer.handle, CURLINFO_APPCONNECT_TIME_T, &tls_done_us);
-  if (exchange.handshake_start && tls_done_us == 0 && exchange.header_bytes == 0) {
+  if (exchange.handshake_start && tls_done_us == 0 && !exchange.answered) {
     return Network("the TLS handshake with " + host + " failed");
   }
   // libcurl refuses an answer without a status line before the header callback sees a byte.
-  const bool begun = exchange.header_bytes > 0 || code == CURLE_UNSUPPORTED_PROTOCOL ||
+  const bool begun = exchange.answered || code == CURLE_UNSUPPORTED_PROTOCOL ||
                      code == CURLE_WEIRD_SERVER_REPLY;
   // The connection ended, or broke, where libcurl read; a receive error without a system error is
   // libcurl refusing what it read.
@@ -128,8 +176,8 @@ Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& 
     return Unworded(code);
   }
   if (exchange.phase != Phase::kBody) {
-    if (ended) return Network("the server closed the connection before its answer's header ended");
-    return Network("the server's answer could not be read: its header is malformed");
+    if (ended) return HeadCut();
+    return HeadMalformed();
   }
   const std::size_t received = exchange.response.body.size();
   if (code == CURLE_PARTIAL_FILE && exchange.length && *exchange.length > received) {
@@ -137,45 +185,41 @@ Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& 
                    " bytes short of its length of " + std::to_string(*exchange.length));
   }
   if (ended) return Network("the server closed the connection before its answer ended");
-  return Network("the server's answer could not be read: its body is malformed");
+  return BodyMalformed();
 }
 
 // The words of a failed transfer are the transport's own, from libcurl's code and what the
 // exchange saw, the same on every libcurl: they name what the request holds, never a byte of the
-// answer but a refused coding's name.
+// answer but a refused coding's name and a refused tunnel's status.
 Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
               const Options& options, Clock::duration elapsed) {
   const Exchange& exchange = transfer.exchange;
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
-  if (exchange.stop != Stop::kNone) return StopFailure(exchange, options, milliseconds);
-  const std::string host = text::EscapeControls(HostOf(request.url));
-  long tunnel = 0;
-  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_HTTP_CONNECTCODE, &tunnel);
-  if (tunnel >= 300) {
-    return Connect("the proxy refused a tunnel to " + host + " (status " + std::to_string(tunnel) +
-                   ")");
+  if (std::optional<Error> stopped = StopFailure(exchange, options, milliseconds)) {
+    return *std::move(stopped);
   }
+  const std::string host = text::EscapeControls(HostOf(request.url));
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    // libcurl says "timed out" for both limits; the clock tells which one it was.
+    if (options.timeout.count() > 0 &&
+        milliseconds + std::chrono::milliseconds(50) >= options.timeout) {
+      return MakeError(
+          "the exchange timed out after " + std::to_string(milliseconds.count()) + " milliseconds",
+          ErrorKind::kTimeout);
+    }
+    // The connect limit: a handshake that stalled had its connection.
+    if (exchange.handshake_start) return Network("TLS handshake timeout");
+    return Connect("Connection timed out after " + std::to_string(milliseconds.count()) +
+                   " milliseconds");
+  }
+  if (code == CURLE_COULDNT_RESOLVE_PROXY) return Connect("could not resolve the proxy's host");
+  if (exchange.tunnel && InProxyAnswer(exchange)) return ProxyFailure(exchange, code, host);
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return Connect(text::Sprintf("could not resolve host %q", HostName(request.url)));
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return Connect("could not resolve the proxy's host");
     case CURLE_COULDNT_CONNECT:
-      if (exchange.via == Exchange::Via::kDirect) return Connect("could not connect to " + host);
-      if (exchange.via == Exchange::Via::kProxy) return Connect("could not connect to the proxy");
-      return Connect("could not connect to " + host + " or to the proxy");
-    case CURLE_OPERATION_TIMEDOUT:
-      // libcurl says "timed out" for both limits; the clock tells which one it was.
-      if (options.timeout.count() > 0 &&
-          milliseconds + std::chrono::milliseconds(50) >= options.timeout) {
-        return MakeError("the exchange timed out after " + std::to_string(milliseconds.count()) +
-                             " milliseconds",
-                         ErrorKind::kTimeout);
-      }
-      // The connect limit: a handshake that stalled had its connection.
-      if (exchange.handshake_start) return Network("TLS handshake timeout");
-      return Connect("Connection timed out after " + std::to_string(milliseconds.count()) +
-                     " milliseconds");
+      return Connect(exchange.via_proxy ? "could not connect to the proxy"
+                                        : "could not connect to " + host);
     case CURLE_PEER_FAILED_VERIFICATION:
       return MakeError("the server's certificate was refused", CertificateKind(transfer));
     case CURLE_SSL_CACERT_BADFILE:
@@ -185,7 +229,12 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     case CURLE_BAD_CONTENT_ENCODING:
       return CodingRefused(CodingNamedIn(transfer.error));
     case CURLE_OUT_OF_MEMORY:
-      return Network("out of memory for the exchange");
+    case kTooLarge:
+      // Up to 8.5, libcurl runs out of room for a line of 100 KiB; from 8.6 on it calls that too
+      // large, and so a trailer of 4 KiB.
+      if (exchange.phase != Phase::kBody) return LineTooLong();
+      if (code == kTooLarge) return BodyMalformed();
+      return Unworded(code);
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
@@ -226,7 +275,14 @@ class CurlTransport final : public Transport {
     exchange.start = Clock::now();
     const CURLcode code = Perform(transfer);
     const Clock::duration elapsed = Clock::now() - exchange.start;
-    if (code != CURLE_OK) return Failure(transfer, code, request, options_, elapsed);
+    // libcurl 8.21 hands over a head's last line when the connection has ended, and takes no
+    // refusal of it then.
+    if (code != CURLE_OK || exchange.stop != Stop::kNone) {
+      return Failure(transfer, code, request, options_, elapsed);
+    }
+    // Whole only where its head ended: every libcurl takes a head cut after its status line, and
+    // 8.21 one cut after any line.
+    if (exchange.phase != Phase::kBody) return HeadCut();
     if (request.budget != nullptr) request.budget->Spend(exchange.response.body.size());
     return std::move(exchange.response);
   }

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <cstring>
+
 #include "platform/text/ascii.h"
 #include "platform/text/split.h"
 
@@ -37,6 +39,44 @@ std::string Escape(std::string_view text, bool blank_as_plus) {
     }
   }
   return out;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A name entry: the name itself or a domain above it.
+bool NameMatches(std::string_view entry, std::string_view name) {
+  if (entry.ends_with('.')) entry.remove_suffix(1);
+  if (entry.starts_with('.')) entry.remove_prefix(1);
+  if (entry.size() > name.size()) return false;
+  const std::size_t tail = name.size() - entry.size();
+  return (tail == 0 || name[tail - 1] == '.') &&
+         text::EqualFoldAscii(entry, name.substr(tail));
+}
+
+// An address entry, "address" or "address/bits"; a range of no bits or of all of them is the one
+// address.
+template <int kFamily>
+bool AddressMatches(std::string_view entry, const unsigned char* host) {
+  constexpr int kBits = kFamily == AF_INET ? 32 : 128;
+  if (entry.size() >= 128) return false;
+  const std::size_t slash = entry.find('/');
+  int bits = kBits;
+  if (slash != std::string_view::npos) {
+    const std::string_view digits = entry.substr(slash + 1);
+    if (digits.empty() || digits.size() > 3) return false;
+    bits = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      bits = bits * 10 + (c - '0');
+    }
+    if (bits > kBits) return false;
+    if (bits == 0) bits = kBits;
+  }
+  unsigned char net[16];
+  if (inet_pton(kFamily, std::string(entry.substr(0, slash)).c_str(), net) != 1) return false;
+  const int bytes = bits / 8, rest = bits % 8;
+  if (std::memcmp(host, net, bytes) != 0) return false;
+  return rest == 0 || ((host[bytes] ^ net[bytes]) & (0xff << (8 - rest)) & 0xff) == 0;
 }
 
 }  // namespace
@@ -151,6 +191,35 @@ bool IsLoopback(std::string_view host) {
   if (inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
     if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
     return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+  }
+  return false;
+}
+
+bool ProxyExempts(std::string_view list, std::string_view host) {
+  if (host.empty() || list.empty()) return false;
+  if (list == "*") return true;
+  // A zone names the interface to reach an address by, not the address.
+  const std::string address(host.substr(0, host.find('%')));
+  unsigned char bytes[16];
+  const int family = inet_pton(AF_INET, address.c_str(), bytes) == 1    ? AF_INET
+                     : inet_pton(AF_INET6, address.c_str(), bytes) == 1 ? AF_INET6
+                                                                        : 0;
+  if (family == 0 && host.ends_with('.')) host.remove_suffix(1);
+  std::size_t at = 0;
+  while (at < list.size()) {
+    while (at < list.size() && IsBlank(list[at])) ++at;
+    const std::size_t start = at;
+    while (at < list.size() && !IsBlank(list[at]) && list[at] != ',') ++at;
+    const std::string_view entry = list.substr(start, at - start);
+    if (!entry.empty()) {
+      const bool match = family == AF_INET    ? AddressMatches<AF_INET>(entry, bytes)
+                         : family == AF_INET6 ? AddressMatches<AF_INET6>(entry, bytes)
+                                              : NameMatches(entry, host);
+      if (match) return true;
+    }
+    while (at < list.size() && IsBlank(list[at])) ++at;
+    if (at == list.size() || list[at] != ',') break;
+    while (at < list.size() && list[at] == ',') ++at;
   }
   return false;
 }

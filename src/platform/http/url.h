@@ -52,4 +52,11 @@ bool IsHTTPURL(std::string_view url);
 // "localhost" and the loopback addresses: what only this computer can answer.
 bool IsLoopback(std::string_view host);
 
+// Whether NO_PROXY's `list` exempts `host` (a URL's host name, an IPv6 address without brackets)
+// from the proxy. Entries are separated by commas, with blanks around them; anything else after
+// an entry ends the list. "*" as the whole list exempts every host. A name entry matches the name
+// and its subdomains, a leading and a trailing dot aside, in any letter case; an address entry
+// matches only an address host, exactly or by "/bits" range. No entry names a port.
+bool ProxyExempts(std::string_view list, std::string_view host);
+
 }  // namespace platform::http

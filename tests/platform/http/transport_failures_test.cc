@@ -43,8 +43,6 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
       .Reply(
           {.hang_up = true,
            .interim = "HTTP/1.1 200 O" + std::string(1, '\0') + "K\r\nContent-Length: 0\r\n\r\n"});
-  FakeServer proxy;
-  proxy.On("CONNECT", "velmora.test:443").Reply(403, secret);
   const auto port = [](const FakeServer& s) { return std::to_string(s.port()); };
   struct Case {
     const char* name;
@@ -77,11 +75,8 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
        "the server's answer could not be read: its body is malformed"},
       {"the proxy refused", "https://velmora.test/", ErrorKind::kConnect,
        "could not connect to the proxy", closed.URL()},
-      {"the proxy refused, where NO_PROXY might exempt the host", "https://velmora.test/",
-       ErrorKind::kConnect, "could not connect to velmora.test or to the proxy", closed.URL(),
-       "other.test"},
-      {"the proxy refusing a tunnel", "https://velmora.test/", ErrorKind::kConnect,
-       "the proxy refused a tunnel to velmora.test (status 403)", proxy.URL()},
+      {"the proxy refused, where NO_PROXY exempts another host", "https://velmora.test/",
+       ErrorKind::kConnect, "could not connect to the proxy", closed.URL(), "other.test"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +86,65 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
     EXPECT_EQ(got.error().kind, c.want_kind) << got.error().message;
     EXPECT_EQ(got.error().message, c.want_message);
   }
+}
+
+// Until its tunnel stands, a failure is the proxy's, read by the rules of any head and worded
+// the same on every libcurl: no server was reached. Only a proxy that cannot be reached is a
+// connection that could not be opened.
+TEST(Transport, EachFailureOfTheProxysAnswerIsTheProxys) {
+  auto env = CleanEnv();
+  const std::string secret = "SECRET-BYTES";
+  const std::string lines(300, 'x');
+  std::string large, many;
+  for (int i = 0; i < 1000; ++i) large += "X-Large-" + std::to_string(i) + ": " + lines + "\r\n";
+  for (int i = 0; i < 1001; ++i) many += "X-" + std::to_string(i) + ": y\r\n";
+  struct Case {
+    const char* name;
+    support::Answer answer;  // to CONNECT velmora.test:443
+    std::string want;
+  };
+  const std::string unread = "the proxy's answer to the tunnel request could not be read";
+  const Case cases[] = {
+      {"a refusal", {.status = 403, .body = secret},
+       "the proxy refused a tunnel to velmora.test (status 403)"},
+      {"a refusal with a body cut short",
+       {.status = 407, .header = {{"Content-Length", "100"}}, .body = secret, .hang_up = true},
+       "the proxy refused a tunnel to velmora.test (status 407)"},
+      {"an interim answer first",
+       {.status = 200, .hang_up = true, .interim = "HTTP/1.1 100 Continue\r\n\r\n"}, unread},
+      {"a status of four digits", {.hang_up = true, .interim = "HTTP/1.1 2000 OK\r\n\r\n"},
+       unread},
+      {"a line that is no HTTP", {.hang_up = true, .interim = secret + "\r\n\r\n"}, unread},
+      {"a refusal whose status a later line turns to success",
+       {.status = 200, .hang_up = true, .interim = "HTTP/1.1 403 Forbidden\r\n"}, unread},
+      {"a head ended by a carriage return too",
+       {.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n\r\r\n"}, unread},
+      {"a field line without a colon",
+       {.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + secret + "\r\n\r\n"}, unread},
+      {"a head past the limit", {.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + large},
+       unread},
+      {"more fields than the limit", {.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + many},
+       unread},
+      {"a close inside the head", {.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\nX: y\r\n"},
+       unread},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer proxy;
+    proxy.On("CONNECT", "velmora.test:443").Reply(c.answer);
+    support::ScopedEnv proxies{{"HTTPS_PROXY", proxy.URL()}};
+    Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/"});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message, c.want);
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  }
+  FakeServer hang_up({.mode = Mode::kHangUp});
+  support::ScopedEnv proxies{{"HTTPS_PROXY", hang_up.URL()}};
+  Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/"});
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().message,
+            "the proxy closed the connection before it answered the tunnel request");
+  EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
 }
 
 TEST(Transport, FailuresComeBackAsTheirKinds) {

@@ -109,9 +109,9 @@ TEST(Transport, AnInterimAnswersLinesAreNoneOfTheFinalAnswers) {
   }
 }
 
-// libcurl takes a head to end at any line whose first byte is CR or LF, and a line that starts
-// with "HTTP/" inside a head for a header line: the coding's refusal reads the head as libcurl
-// does, whatever else follows, and so does the status. Each answer is written whole, the fake
+// A coding is refused at the line that names it, whatever follows: where libcurl takes the head
+// to end (at any line whose first byte is CR or LF) or takes a line that starts with "HTTP/" for
+// a field. A status line inside a head starts none. Each answer is written whole, the fake
 // server's own answer trailing it as bytes of its body.
 TEST(Transport, AHeadIsReadWhereLibcurlReadsIt) {
   auto env = CleanEnv();
@@ -134,7 +134,8 @@ TEST(Transport, AHeadIsReadWhereLibcurlReadsIt) {
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n" + gzip,
        refused},
       {"an interim status's look-alike inside the head",
-       "HTTP/1.1 200 OK\r\nHTTP/1.1 100 x: y\r\nContent-Length: 2\r\n\r\n{}", "", 200},
+       "HTTP/1.1 200 OK\r\nHTTP/1.1 100 x: y\r\nContent-Length: 2\r\n\r\n{}",
+       "the server's answer could not be read: its header is malformed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +146,84 @@ TEST(Transport, AHeadIsReadWhereLibcurlReadsIt) {
     if (got) {
       EXPECT_EQ(got->status, c.want_status);
     }
+  }
+}
+
+// Every libcurl from 7.76 takes some heads that another refuses: the transport holds each line to
+// one set of rules, which refuse what the strictest refuses, so that a head is read or refused
+// alike on all of them. Each row is the status line, or the lines after "HTTP/1.1 200 OK", of an
+// answer whose body is "{}".
+TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
+  auto env = CleanEnv();
+  const std::string malformed = "the server's answer could not be read: its header is malformed";
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* name;
+    std::string status;  // "": "HTTP/1.1 200 OK"
+    std::string fields;  // lines, each ended by CR LF, before Content-Length
+    std::string want_error;  // "": read
+    int want_status = 200;
+  };
+  const Case cases[] = {
+      {"HTTP/1.0", "HTTP/1.0 200 OK", "", ""},
+      {"no reason", "HTTP/1.1 203", "", "", 203},
+      {"an empty reason", "HTTP/1.1 299 ", "", "", 299},
+      {"the highest status", "HTTP/1.1 599 x", "", "", 599},
+      {"four digits", "HTTP/1.1 2000 OK", "", malformed},
+      {"two digits", "HTTP/1.1 20 OK", "", malformed},
+      {"a sign", "HTTP/1.1 +20 OK", "", malformed},
+      {"a negative status", "HTTP/1.1 -20 OK", "", malformed},
+      {"below 100", "HTTP/1.1 099 x", "", malformed},
+      {"above 599", "HTTP/1.1 600 x", "", malformed},
+      {"a reason glued to the status", "HTTP/1.1 200OK", "", malformed},
+      {"HTTP/2", "HTTP/2 200", "", malformed},
+      {"HTTP/1.2", "HTTP/1.2 200 OK", "", malformed},
+      {"lower case", "http/1.1 200 OK", "", malformed},
+      {"a tab before the status", "HTTP/1.1\t200 OK", "", malformed},
+      {"two blanks before the status", "HTTP/1.1  200 OK", "", malformed},
+      {"a blank before the version", " HTTP/1.1 200 OK", "", malformed},
+      {"a switch of protocols", "HTTP/1.1 101 Switching Protocols", "", malformed},
+      {"a carriage return in the reason", "HTTP/1.1 200 O\rK", "", malformed},
+      {"a carriage return inside a value", "", "X-A: a\rb\r\n", malformed},
+      {"a line of carriage returns", "", "X-A: a\r\r\n", malformed},
+      {"a NUL at a line's end", "", "X-A: a" + nul + "\r\n", malformed},
+      {"a bare line feed", "", "X-A: a\n", ""},
+      {"a fold", "", "X-A: a\r\n b\r\n", ""},
+      {"a name without a value", "", "X-A:\r\n", ""},
+      {"a value without a name, kept by no one", "", ":v\r\n", ""},
+      {"a place named twice alike", "", "Location: /a\r\nLocation:  /a \r\n", ""},
+      {"two places", "", "Location: /a\r\nLocation: /b\r\n", malformed},
+      {"a place a fold changes", "", "Location: /a\r\nLocation: /a\r\n b\r\n", malformed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/raw").Reply(
+        {.hang_up = true,
+         .bytes = (c.status.empty() ? "HTTP/1.1 200 OK" : c.status) + "\r\n" + c.fields +
+                  "Content-Length: 2\r\n\r\n{}"});
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + "/raw"});
+    ExpectReadOrRefused(got, c.want_error);
+    if (got) {
+      EXPECT_EQ(got->status, c.want_status);
+    }
+  }
+}
+
+// An answer is whole only where its head ended: a connection that closes inside a head, after
+// its status line or one of its fields, leaves none, whatever libcurl makes of it.
+TEST(Transport, AnAnswerWhoseHeadNeverEndedIsNone) {
+  auto env = CleanEnv();
+  const std::string cut = "the server closed the connection before its answer's header ended";
+  for (const std::string& bytes :
+       {std::string("HTTP/1.1 204 No Content\r\n"), std::string("HTTP/1.1 204 No Content\r\nX: y\r\n"),
+        std::string("HTTP/1.1 209 x\r\nContent-Length: 2\r\n"),
+        std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: y"),
+        std::string("HTTP/1.1 100 Continue\r\n\r\n")}) {
+    SCOPED_TRACE(bytes);
+    FakeServer server;
+    server.On("GET", "/cut").Reply({.hang_up = true, .bytes = bytes});
+    ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/cut"}), cut);
   }
 }
 

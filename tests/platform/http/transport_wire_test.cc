@@ -126,6 +126,68 @@ TEST(Transport, LoopbackIsNeverProxiedAndOtherHostsTakeTheUpperCaseVariable) {
   }
 }
 
+// An https URL goes through the proxy's tunnel, and the answer is the server's alone: the
+// proxy's status and fields, its length and the place it names too, are none of it.
+TEST(Transport, AnHttpsAnswerThroughTheProxysTunnelIsTheServersAlone) {
+  auto env = CleanEnv();
+  FakeServer server({.mode = Mode::kTLS, .certificate = {.hosts = {"velmora.test"}}});
+  server.On("GET", "/v1/x")
+      .Reply({.reason = "Fine", .header = {{"Location", "/server"}}, .body = "{}"});
+  FakeServer proxy;
+  proxy.On("CONNECT", "velmora.test:443")
+      .Reply({.reason = "Connection established",
+              .header = {{"Proxy-Agent", "fake"},
+                         {"Location", "/proxy"},
+                         {"Content-Length", "5"},
+                         {"X-Long", std::string(2000, 'p')}},
+              .tunnel_to = server.port()});
+  support::ScopedEnv trust{{"SSL_CERT_FILE", support::TestAuthorityFile()},
+                           {"HTTPS_PROXY", proxy.URL()}};
+  Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/v1/x"});
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(got->reason, "Fine");
+  EXPECT_EQ(got->header, (Header{{"Location", "/server"}, {"Content-Length", "2"}}));
+  EXPECT_EQ(got->body, "{}");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].Header("Host"), "velmora.test");
+}
+
+// Whether the proxy is used is decided by one reading of NO_PROXY on every libcurl, libcurl
+// deciding nothing of its own: an address range exempts a host on 7.76 too, and a list that a
+// blank ends exempts nothing after it on 8.5 too. The host 0.0.0.0 reaches this computer
+// without being a loopback address, which is never proxied.
+TEST(Transport, NoProxyIsReadOneWayOnEveryLibcurl) {
+  auto env = CleanEnv();
+  FakeServer direct;
+  direct.On("GET", "/where").Reply(200, "direct");
+  const std::string url = "http://0.0.0.0:" + std::to_string(direct.port()) + "/where";
+  FakeServer proxy;
+  proxy.On("GET", url).Reply(200, "proxied");
+  struct Case {
+    std::string no_proxy;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"", "proxied"},
+      {"0.0.0.0", "direct"},
+      {"0.0.0.0/8", "direct"},
+      {"10.0.0.0/8, 0.0.0.0/8", "direct"},
+      {"10.0.0.0/8", "proxied"},
+      {"other.test 0.0.0.0", "proxied"},
+      {"*", "direct"},
+      {"localhost", "proxied"},
+      {"0.0.0.0:" + std::to_string(direct.port()), "proxied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.no_proxy);
+    support::ScopedEnv proxies{{"HTTP_PROXY", proxy.URL()}, {"no_proxy", c.no_proxy}};
+    Result<Response> got = Send({.method = "GET", .url = url});
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->body, c.want);
+  }
+}
+
 // An endpoint configured without a scheme must not go out as plain HTTP, as a library that
 // guesses the scheme would send it: the request carries the token.
 TEST(Transport, RefusesAURLWithoutAScheme) {
@@ -180,6 +242,7 @@ TEST(Transport, CertificatesAreCheckedUnlessInsecure) {
     } else {
       ASSERT_FALSE(got);
       EXPECT_EQ(got.error().kind, c.want) << got.error().message;
+      EXPECT_EQ(got.error().message, "the server's certificate was refused");
     }
     Result<Response> insecure =
         Send({.method = "GET", .url = server.URL() + "/"}, {.insecure = true});
