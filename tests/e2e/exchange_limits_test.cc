@@ -24,8 +24,8 @@ std::string HTTPS(const support::FakeServer& server) {
 }
 
 // The tip is for a connection that could not be opened; a handshake that stalls or fails, and
-// the overall limit, had their connection. The handshake's own limit ends a stalled one long
-// before the 30 s of the connect limit.
+// the overall limit, had their connection. The handshake's own limit of 10 s ends a stalled one
+// long before libcurl's backstop, the connect limit and the handshake's together (40 s).
 TEST(ExchangeLimits, OnlyAConnectionThatCannotBeOpenedGetsTheProxyTip) {
   support::FakeServer closed({.mode = support::Mode::kClosedPort});
   support::FakeServer silent({.mode = support::Mode::kSilent});
@@ -36,11 +36,14 @@ TEST(ExchangeLimits, OnlyAConnectionThatCannotBeOpenedGetsTheProxyTip) {
     const char* timeout;       // NIMBREL_HTTP_TIMEOUT
     std::string want_failure;  // what follows "FAILED\n"
     bool want_tip;
+    // A guard that the limit meets with room and libcurl's own cannot, or one against a hang.
+    std::chrono::seconds within = std::chrono::seconds(60);
   };
   const Case cases[] = {
       {"refused", closed.URL(), "", closed.URL() + "/v1/regions", true},
       {"handshake stalls", HTTPS(silent), "",
-       HTTPS(silent) + "/v1/regions?version=2019-01-01: TLS handshake timeout", false},
+       HTTPS(silent) + "/v1/regions?version=2019-01-01: TLS handshake timeout", false,
+       std::chrono::seconds(25)},
       {"handshake ended by the server", HTTPS(hang_up), "", HTTPS(hang_up) + "/v1/regions", false},
       {"overall limit during the handshake", HTTPS(silent), "1",
        "Timed out trying to connect to Nimbrel Velmora.", false},
@@ -60,7 +63,7 @@ TEST(ExchangeLimits, OnlyAConnectionThatCannotBeOpenedGetsTheProxyTip) {
     const std::string failure = r.out.substr(head.size());
     EXPECT_EQ(failure.starts_with(kTip), c.want_tip) << failure;
     EXPECT_NE(failure.find(c.want_failure), std::string::npos) << failure;
-    EXPECT_LT(elapsed, std::chrono::seconds(60));  // a guard against a hang, not a figure
+    EXPECT_LT(elapsed, c.within);
   }
 }
 

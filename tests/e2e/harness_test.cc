@@ -1,10 +1,14 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "e2e/api_home.h"
 #include "support/run.h"
 
 namespace {
@@ -46,6 +50,40 @@ TEST(Harness, RunsFromSeveralThreadsEachSeeTheEndOfTheirOwnInput) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+// CI runs the suite once for each libcurl of its list, naming the library's folder in
+// LD_LIBRARY_PATH: a run of the binary loads the libcurl that this process would, or each of
+// those runs tests the system's libcurl again.
+TEST(Harness, ARunLoadsTheLibcurlThatThisProcessWould) {
+  namespace fs = std::filesystem;
+  void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  link_map* map = nullptr;
+  ASSERT_EQ(dlinfo(library, RTLD_DI_LINKMAP, &map), 0) << dlerror();
+  const fs::path want = fs::canonical(map->l_name);
+  dlclose(library);
+
+  support::FakeServer api;
+  api.On("GET", "/v1/regions").Reply(200, R"({"regions":[]})");
+  e2e::ApiHome home(api);
+  // The loader writes what it loads to a file of this name and the process's number.
+  home.env["LD_DEBUG"] = "libs";
+  home.env["LD_DEBUG_OUTPUT"] = (home.path() / "loader").string();
+  auto r = home.Run({"regions"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::vector<fs::path> loaded;
+  for (const auto& entry : fs::directory_iterator(home.path())) {
+    if (!entry.path().filename().string().starts_with("loader.")) continue;
+    const std::string log = support::ReadFile(entry.path());
+    constexpr std::string_view kInit = "calling init: ";
+    for (std::size_t at = log.find(kInit); at != std::string::npos; at = log.find(kInit, at)) {
+      at += kInit.size();
+      const fs::path path = log.substr(at, log.find('\n', at) - at);
+      if (path.filename() == "libcurl.so.4") loaded.push_back(fs::canonical(path));
+    }
+  }
+  EXPECT_EQ(loaded, std::vector<fs::path>{want});
 }
 
 }  // namespace

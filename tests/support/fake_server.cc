@@ -230,6 +230,18 @@ FakeServer::FakeServer(ServerOptions options) : options_(std::move(options)) {
   port_ = ntohs(address.sin_port);
   // Bound but not listening: the port stays ours and every connection to it is refused.
   if (options_.mode == Mode::kClosedPort) return;
+  if (options_.mode == Mode::kQueueFull) {
+    // A queue of no length holds one connection that nobody accepts; the system drops every
+    // later request to connect, and the client waits.
+    Check(listen(listen_fd_, 0) == 0, "listen");
+    for (int i = 0; i < 2; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      Check(fd >= 0, "socket");
+      queued_fds_.push_back(fd);
+      (void)connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    return;
+  }
   Check(listen(listen_fd_, 64) == 0, "listen");
   Check(pipe2(wake_, O_CLOEXEC) == 0, "pipe");
   acceptor_ = std::thread([this] { Accept(); });
@@ -311,6 +323,7 @@ void FakeServer::Stop() {
   for (int fd : {listen_fd_, wake_[0], wake_[1]}) {
     if (fd >= 0) close(fd);
   }
+  for (int fd : queued_fds_) close(fd);
 }
 
 void FakeServer::Accept() {

@@ -99,6 +99,7 @@ enum class Mode {
   kClosedPort,  // a bound port that nobody listens on: every connection is refused
   kSilent,      // accepts connections, reads them and never answers
   kHangUp,      // accepts connections and closes each at once
+  kQueueFull,   // its queue of connections is kept full: a connection is neither opened nor refused
 };
 
 struct ServerOptions {
@@ -162,6 +163,7 @@ class FakeServer {
   // The requests of each method and path so far, those refused past the bound included.
   std::map<std::pair<std::string, std::string>, int> asked_;
   std::vector<int> open_fds_;
+  std::vector<int> queued_fds_;  // kQueueFull: the connections that fill the queue
   int connections_ = 0;
   std::thread acceptor_;
   std::vector<std::thread> workers_;

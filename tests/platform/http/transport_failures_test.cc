@@ -73,6 +73,8 @@ TEST(Transport, EachFailureIsWordedForWhatFailed) {
        "the server closed the connection before its answer ended"},
       {"a chunk size that is no number", server.URL() + "/bad-chunk", ErrorKind::kNetwork,
        "the server's answer could not be read: its body is malformed"},
+      {"a URL that libcurl cannot read, worded by its code", "http://[::1/", ErrorKind::kNetwork,
+       "the exchange failed: libcurl's code 3"},
       {"the proxy refused", "https://velmora.test/", ErrorKind::kConnect,
        "could not connect to the proxy", closed.URL()},
       {"the proxy refused, where NO_PROXY exempts another host", "https://velmora.test/",

@@ -1,15 +1,18 @@
 // The libcurl transport against the loopback fake server: the limits an exchange is held to, its
 // time, the handshake's, a body's size and a list's budget.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "platform/http/http.h"
 #include "platform/http/transport_cases.h"
 #include "support/fake_server.h"
+#include "support/run.h"
 
 namespace platform::http {
 namespace {
@@ -41,11 +44,15 @@ TEST(Transport, WaitingOnASilentServerCostsNoCPU) {
 }
 
 // A handshake that stalls or fails had its connection: it is no failure to connect (which the
-// clients word as a network problem), and it has its own limit, short of the connect limit.
+// clients word as a network problem), and it has its own limit, short of the connect limit. The
+// transport holds the limits itself: libcurl's own connect limit, the connect limit and the
+// handshake's together, would end a stalled handshake with the same words 30 s later, and a
+// connection that is never opened 10 s later.
 TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
   auto env = CleanEnv();
   FakeServer silent({.mode = Mode::kSilent});  // never answers the client's hello
   FakeServer hang_up({.mode = Mode::kHangUp});
+  FakeServer unopened({.mode = Mode::kQueueFull});
   const auto https = [](const FakeServer& server) {
     return "https://127.0.0.1:" + std::to_string(server.port()) + "/";
   };
@@ -54,7 +61,8 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
     std::string url;
     Options options;
     ErrorKind want;
-    const char* want_message;  // "" when the library words it
+    std::string want_message;  // a pattern
+    std::chrono::seconds within;  // a guard that the limit meets with room and libcurl's cannot
   };
   const Case cases[] = {
       // The overall limit only ends the run should the handshake's own limit not hold.
@@ -62,24 +70,67 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
        https(silent),
        {.timeout = std::chrono::seconds(60), .handshake_timeout = std::chrono::seconds(1)},
        ErrorKind::kNetwork,
-       "TLS handshake timeout"},
+       "TLS handshake timeout",
+       std::chrono::seconds(20)},
       {"stalled past the overall limit",
        https(silent),
        {.timeout = std::chrono::seconds(1)},
        ErrorKind::kTimeout,
-       ""},
-      {"ended by the server", https(hang_up), {}, ErrorKind::kNetwork, ""},
+       "the exchange timed out after [0-9]+ milliseconds",
+       std::chrono::seconds(20)},
+      {"ended by the server",
+       https(hang_up),
+       {},
+       ErrorKind::kNetwork,
+       "the TLS handshake with 127\\.0\\.0\\.1:[0-9]+ failed",
+       std::chrono::seconds(20)},
+      {"a connection never opened",
+       https(unopened),
+       {.timeout = std::chrono::seconds(60)},
+       ErrorKind::kConnect,
+       "Connection timed out after 3[0-9]{4} milliseconds",
+       std::chrono::seconds(36)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
     Result<Response> got = Send({.method = "GET", .url = c.url}, c.options);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, c.want) << got.error().message;
-    if (*c.want_message != '\0') {
-      EXPECT_EQ(got.error().message, c.want_message);
-    }
+    EXPECT_TRUE(std::regex_match(got.error().message, std::regex(c.want_message)))
+        << got.error().message;
+    EXPECT_LT(elapsed, c.within);
   }
   EXPECT_EQ(Options{}.handshake_timeout, std::chrono::seconds(10));
+}
+
+// Memory that runs out while an answer is read ends that exchange in words of its own, and the
+// process goes on. The room is this process's own, a little past what it holds already: a
+// server's first exchange has made what its threads need beforehand.
+TEST(Transport, AnAnswerThatMemoryCannotHoldEndsOnlyItsExchange) {
+  if (support::kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer admits no memory limit";
+  auto env = CleanEnv();
+  FakeServer server;
+  server.On("GET", "/small").Reply(200, "{}");
+  server.On("GET", "/large")
+      .Reply({.header = {{"Content-Length", "100000000"}}, .body = "{", .hang_up = true});
+  ASSERT_TRUE(Send({.method = "GET", .url = server.URL() + "/small"}));
+  const std::string status = support::ReadFile("/proc/self/status");
+  const std::size_t at = status.find("VmSize:");
+  ASSERT_NE(at, std::string::npos);
+  const unsigned long long held_kib = std::stoull(status.substr(at + 7));
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = (held_kib << 10) + (std::size_t{40} << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  Result<Response> got = Send({.method = "GET", .url = server.URL() + "/large"});
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().message, "out of memory for the answer");
+  EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  ASSERT_TRUE(Send({.method = "GET", .url = server.URL() + "/small"}));
 }
 
 // What a server sends past a limit is not kept, however it sends it, and a body announced past
@@ -123,6 +174,68 @@ TEST(Transport, ABodyEndsTheExchangeAtItsLimit) {
       EXPECT_EQ(got.error().message, c.want_error);
       EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
     }
+  }
+}
+
+// The heads of one exchange are held to limits below every libcurl's, so that the transport
+// refuses first and a head past one is worded as that limit, whichever libcurl runs: the lines
+// of every head together, interim heads and trailers included, one line with its folds joined,
+// and the fields. A head at the limits is read.
+TEST(Transport, AHeadPastALimitIsRefusedInItsOwnWords) {
+  auto env = CleanEnv();
+  const std::string total = "the answer's header is larger than the limit of 256 KiB";
+  const std::string line = "a line of the answer's header is longer than the limit of 64 KiB";
+  const std::string fields = "the answer's header has more fields than the limit of 1000";
+  const auto lines = [](int count, std::size_t size) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "X-" + std::to_string(i) + ": ";
+      out += name + std::string(size - name.size() - 2, 'v') + "\r\n";
+    }
+    return out;
+  };
+  const auto interim = [&](int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "HTTP/1.1 103 Early Hints\r\n" + lines(100, 1000) + "\r\n";
+    return out;
+  };
+  std::string folds = "X-Folded: v\r\n";
+  for (int i = 0; i < 2000; ++i) folds += " " + std::string(98, 'f') + "\r\n";
+  const auto trailed = [](const std::string& trailers) {
+    return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n" + trailers +
+           "\r\n";
+  };
+  const auto head = [](const std::string& fields) {
+    return "HTTP/1.1 200 OK\r\n" + fields + "Content-Length: 2\r\n\r\n{}";
+  };
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string want_error;  // "": read
+  };
+  const Case cases[] = {
+      {"a head just within the limit", head(lines(255, 1024)), ""},
+      {"a head past it", head(lines(400, 1000)), total},
+      {"interim heads and the final one past it together", interim(3) + head(""), total},
+      {"a line at the limit", head(lines(1, 64 * 1024)), ""},
+      {"a line past it", head(lines(1, 80 * 1000)), line},
+      {"a line past libcurl's own limit", head(lines(1, 200 * 1000)), line},
+      {"a line whose folds together are past it", head(folds), line},
+      {"as many fields as the limit", head(lines(999, 20)), ""},
+      {"one more", head(lines(1000, 20)), fields},
+      {"fields and trailers past it together",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + lines(600, 20) +
+           "\r\n2\r\n{}\r\n0\r\n" + lines(401, 20) + "\r\n",
+       "the server's answer could not be read: its body is malformed"},
+      {"trailers within the limits", trailed(lines(10, 4000)), ""},
+      {"a trailer longer than libcurl takes", trailed(lines(1, 5000)),
+       "the server's answer could not be read: its body is malformed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/big").Reply({.hang_up = true, .bytes = c.answer});
+    ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/big"}), c.want_error);
   }
 }
 

@@ -126,6 +126,27 @@ TEST(Transport, LoopbackIsNeverProxiedAndOtherHostsTakeTheUpperCaseVariable) {
   }
 }
 
+// A bundle named that cannot be read, or holds no certificate, trusts nothing: no handshake
+// begins, and the words say which part failed.
+TEST(Transport, AuthoritiesThatCannotBeReadAreAFailureOfTheirOwn) {
+  auto env = CleanEnv();
+  support::TempDir dir;
+  support::WriteFile(dir.path() / "empty.pem", "");
+  support::WriteFile(dir.path() / "text.pem", "no certificate here\n");
+  FakeServer server({.mode = Mode::kTLS, .fail_on_unused = false});
+  server.On("GET", "/").Reply(200, "secure");
+  for (const char* name : {"missing.pem", "empty.pem", "text.pem"}) {
+    SCOPED_TRACE(name);
+    support::ScopedEnv trust{{"SSL_CERT_FILE", (dir.path() / name).string()}};
+    Result<Response> got = Send({.method = "GET", .url = server.URL() + "/"});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message,
+              "the authorities to check the server's certificate against could not be read");
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  }
+  EXPECT_EQ(server.Connections(), 0);
+}
+
 // An https URL goes through the proxy's tunnel, and the answer is the server's alone: the
 // proxy's status and fields, its length and the place it names too, are none of it.
 TEST(Transport, AnHttpsAnswerThroughTheProxysTunnelIsTheServersAlone) {

@@ -1,0 +1,203 @@
+// The built plug-in and the proxy of the usual variables: NO_PROXY read one way, the tunnel's
+// answer none of the server's, and each failure before the tunnel stands worded as the proxy's.
+// Each run has a mount namespace of its own whose host files know velmora.test and its
+// subdomain api.velmora.test as 127.0.0.1 and look up no other name, so that no run asks a name
+// server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/api_home.h"
+#include "support/test_tls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUnshare[] = "/usr/bin/unshare";
+constexpr char kRegions[] = R"({"regions":[{"name":"region-a","status":"available"}]})";
+constexpr char kTip[] =
+    "TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy "
+    "environment variable is correctly set. Else, check your network connection.\n";
+
+// Puts the host files in place in memory, hides a name service cache that would ask past them,
+// and runs the rest of its arguments. Exits with 97 when the namespace cannot be set up.
+constexpr char kSetUp[] = R"sh(
+fake=$1; shift
+fail() { echo "$1" >&2; exit 97; }
+mount -t tmpfs tmpfs "$fake" || fail "no tmpfs"
+echo '127.0.0.1 localhost velmora.test api.velmora.test' >"$fake/hosts"
+echo 'hosts: files' >"$fake/nsswitch.conf"
+for file in hosts nsswitch.conf; do
+  mount --bind "$fake/$file" "/etc/$file" || fail "no /etc/$file"
+done
+for cache in /run/nscd /var/run/nscd; do
+  if [ -d "$cache" ]; then mount -t tmpfs tmpfs "$cache" || fail "no tmpfs on $cache"; fi
+done
+exec "$@"
+)sh";
+
+class Names {
+ public:
+  // Whether runs can have their own namespace here; the reason in `why` when not.
+  bool Available(std::string& why) const {
+    if (access(kUnshare, X_OK) != 0) {
+      why = std::string(kUnshare) + " is not installed";
+      return false;
+    }
+    const auto r = support::Run({.args = Args({"/bin/true"}), .env = {{"PATH", "/usr/bin:/bin"}}},
+                                kUnshare);
+    why = "no mount namespace here: " + r.err;
+    return r.exit_code == 0;
+  }
+
+  support::RunResult Run(const e2e::ApiHome& home, const std::string& command) const {
+    return support::Run({.args = Args({VELMORA_BINARY, command}), .env = home.env}, kUnshare);
+  }
+
+ private:
+  std::vector<std::string> Args(const std::vector<std::string>& command) const {
+    std::vector<std::string> args{"--mount"};
+    if (geteuid() != 0) args.push_back("--map-root-user");
+    for (const char* arg : {"sh", "-c", kSetUp, "sh"}) args.push_back(arg);
+    args.push_back(folder_.path().string());
+    args.insert(args.end(), command.begin(), command.end());
+    return args;
+  }
+
+  support::TempDir folder_;
+};
+
+// The API at https://api.velmora.test:PORT, the proxy's tunnel to it, and a home that trusts its
+// certificate and names that endpoint.
+struct Tunnelled {
+  Tunnelled() : home(api) {
+    api.On("GET", "/v1/regions").Reply(200, kRegions);
+    home.env["NIMBREL_VX_NG_API_ENDPOINT"] = endpoint();
+    home.env["SSL_CERT_FILE"] = support::TestAuthorityFile();
+  }
+  std::string host() const { return "api.velmora.test:" + std::to_string(api.port()); }
+  std::string endpoint() const { return "https://" + host(); }
+
+  support::FakeServer api{{.mode = support::Mode::kTLS,
+                           .fail_on_unused = false,
+                           .certificate = {.hosts = {"api.velmora.test"}}}};
+  e2e::ApiHome home;
+};
+
+// NO_PROXY exempts a name, the domains above it, with or without a leading or trailing dot and
+// in any letter case; a blank ends its list and "*" stands alone; the lower-case name counts
+// when the upper-case one is unset.
+TEST(Proxy, NoProxyExemptsANameAndTheDomainsAboveItOneWay) {
+  Names names;
+  if (std::string why; !names.Available(why)) GTEST_SKIP() << why;
+  Tunnelled t;
+  support::FakeServer proxy({.fail_on_unused = false});
+  proxy.On("CONNECT", t.host()).Reply({.tunnel_to = t.api.port()});
+  struct Case {
+    const char* name;
+    const char* upper;  // NO_PROXY
+    const char* lower;  // no_proxy
+    bool want_proxied;
+  };
+  const Case cases[] = {
+      {"nothing exempt", "", "", true},
+      {"the name", "api.velmora.test", "", false},
+      {"a domain above it", "velmora.test", "", false},
+      {"the top domain", "test", "", false},
+      {"a leading dot", ".velmora.test", "", false},
+      {"capitals and a trailing dot", "VELMORA.TEST.", "", false},
+      {"another name ending alike", "elmora.test", "", true},
+      {"a subdomain of it", "x.api.velmora.test", "", true},
+      {"a list", "other.test, velmora.test", "", false},
+      {"a list that a blank ends", "other.test velmora.test", "", true},
+      {"every host", "*", "", false},
+      {"a star among others", "other.test,*", "", true},
+      {"the lower-case name", "", "velmora.test", false},
+      {"the upper-case name first", "other.test", "velmora.test", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.home.env["HTTPS_PROXY"] = proxy.URL();
+    t.home.env["NO_PROXY"] = c.upper;
+    t.home.env["no_proxy"] = c.lower;
+    const std::size_t before = proxy.Requests().size();
+    const auto r = names.Run(t.home, "regions");
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;
+    EXPECT_EQ(proxy.Requests().size() - before, c.want_proxied ? 1u : 0u);
+  }
+}
+
+// Through the tunnel, the trace shows the server's head alone: nothing of the proxy's answer.
+TEST(Proxy, TheTraceShowsNothingOfTheProxysAnswer) {
+  Names names;
+  if (std::string why; !names.Available(why)) GTEST_SKIP() << why;
+  Tunnelled t;
+  support::FakeServer proxy;
+  proxy.On("CONNECT", t.host())
+      .Reply({.reason = "Tunnel Standing",
+              .header = {{"Proxy-Agent", "PROXY-AGENT-1"}},
+              .tunnel_to = t.api.port()});
+  t.home.env["HTTPS_PROXY"] = proxy.URL();
+  t.home.env["NIMBREL_TRACE"] = "true";
+  const auto r = names.Run(t.home, "regions");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << r.err;
+  for (const char* text : {"Tunnel Standing", "PROXY-AGENT-1"}) {
+    EXPECT_EQ(r.err.find(text), std::string::npos) << text << " in\n" << r.err;
+  }
+}
+
+// Until the tunnel stands, what fails is the proxy: no server was reached, and only a proxy that
+// could not be reached gets the tip. A name no host file knows is never looked up further.
+TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
+  Names names;
+  if (std::string why; !names.Available(why)) GTEST_SKIP() << why;
+  Tunnelled t;
+  support::FakeServer closed({.mode = support::Mode::kClosedPort});
+  support::FakeServer hang_up({.mode = support::Mode::kHangUp});
+  support::FakeServer refusing;
+  refusing.On("CONNECT", t.host()).Reply(403, "no");
+  support::FakeServer unreadable;
+  unreadable.On("CONNECT", t.host())
+      .Reply({.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\nX: y\r\r\n\r\n"});
+  struct Case {
+    const char* name;
+    std::string proxy;
+    std::string endpoint;  // "": the tunnelled API's
+    bool want_tip;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a proxy that refuses the connection", closed.URL(), "", true,
+       "could not connect to the proxy"},
+      {"a proxy whose name is unknown", "http://proxy.velmora.invalid:3128", "", true,
+       "could not resolve the proxy's host"},
+      {"a host whose name is unknown, with no proxy", "", "https://api.velmora.invalid", true,
+       "could not resolve host \"api.velmora.invalid\""},
+      {"a proxy that closes the connection", hang_up.URL(), "", false,
+       "the proxy closed the connection before it answered the tunnel request"},
+      {"a proxy that refuses the tunnel", refusing.URL(), "", false,
+       "the proxy refused a tunnel to " + t.host() + " (status 403)"},
+      {"a proxy whose answer cannot be read", unreadable.URL(), "", false,
+       "the proxy's answer to the tunnel request could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string endpoint = c.endpoint.empty() ? t.endpoint() : c.endpoint;
+    t.home.env["HTTPS_PROXY"] = c.proxy;
+    t.home.env["NIMBREL_VX_NG_API_ENDPOINT"] = endpoint;
+    const auto r = names.Run(t.home, "regions");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.out, std::string("Listing regions") + e2e::kAsUser + "FAILED\n" +
+                         (c.want_tip ? kTip : "") + "Get " + endpoint +
+                         "/v1/regions?version=2019-01-01: " + c.want + "\n\n");
+  }
+  EXPECT_TRUE(t.api.Requests().empty());
+}
+
+}  // namespace
