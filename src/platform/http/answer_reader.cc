@@ -68,7 +68,7 @@ bool ReadLength(const Header& header, std::optional<unsigned long long>& length)
       const std::string_view digits = Trim(element);
       unsigned long long n = 0;
       const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-      const bool number = !digits.empty() && digits.front() != '+' && error == std::errc() &&
+      const bool number = !digits.empty() && error == std::errc() &&
                           end == digits.data() + digits.size() &&
                           n <= static_cast<unsigned long long>(INT64_MAX);
       if (!number || (length && *length != n)) return false;

@@ -83,6 +83,12 @@ TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
        {{"Content-Length", "10000000000000000000"}},
        "{}",
        kMalformed},
+      {"a sign", {{"Content-Length", "+2"}}, "{}", kMalformed},
+      {"two numbers without a comma", {{"Content-Length", "2 2"}}, "{}", kMalformed},
+      {"a length and chunks together",
+       {{"Content-Length", "2"}, {"Transfer-Encoding", "chunked"}},
+       "2\r\n{}\r\n0\r\n\r\n",
+       kMalformed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +105,35 @@ TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
   ASSERT_TRUE(got) << got.error().message;
   EXPECT_EQ(got->body, "{}");
   EXPECT_EQ(got->header, (Header{{"Transfer-Encoding", "chunked"}, {"X-Head", "h"}}));
+}
+
+// Trailers are held to the rules of a field line, whichever libcurl reads them, and a trailer
+// they refuse is the body's fault.
+TEST(Transport, TrailersAreHeldToTheRulesOfAFieldLine) {
+  auto env = CleanEnv();
+  const std::string malformed = "the server's answer could not be read: its body is malformed";
+  struct Case {
+    const char* name;
+    std::string trailers;    // lines after the last chunk, each ended by CR LF
+    std::string want_error;  // "": read
+  };
+  const Case cases[] = {
+      {"a field", "X-T: t\r\n", ""},
+      {"without a colon", "X-T\r\n", malformed},
+      {"with a NUL", "X-T: a" + std::string(1, '\0') + "b\r\n", malformed},
+      {"a carriage return inside", "X-T: a\rb\r\n", malformed},
+      {"a fold", "X-T: a\r\n b: c\r\n", malformed},
+      {"a status line", "HTTP/1.1 500 Oops\r\n", malformed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/trailed")
+        .Reply({.hang_up = true,
+                .bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n" +
+                         c.trailers + "\r\n"});
+    ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/trailed"}), c.want_error);
+  }
 }
 
 }  // namespace

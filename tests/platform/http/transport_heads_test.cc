@@ -208,6 +208,17 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
       EXPECT_EQ(got->status, c.want_status);
     }
   }
+  // A NUL that starts a line is refused too, but libcurl 7.76 to 7.88 drop it, and the rest of
+  // what they read with it, unseen: there the head never ends.
+  FakeServer server;
+  server.On("GET", "/raw").Reply(
+      {.hang_up = true,
+       .bytes = "HTTP/1.1 200 OK\r\nX-A: a\r\n" + nul + "X-B: b\r\nContent-Length: 2\r\n\r\n{}"});
+  Result<Response> got = Send({.method = "GET", .url = server.URL() + "/raw"});
+  ASSERT_FALSE(got);
+  const std::string cut = "the server closed the connection before its answer's header ended";
+  EXPECT_TRUE(got.error().message == malformed || got.error().message == cut)
+      << got.error().message;
 }
 
 // An answer is whole only where its head ended: a connection that closes inside a head, after
