@@ -4,19 +4,16 @@
 // subdomain api.velmora.test as 127.0.0.1 and look up no other name, so that no run asks a name
 // server.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "e2e/api_home.h"
+#include "e2e/mount_namespace.h"
 #include "support/test_tls.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr char kUnshare[] = "/usr/bin/unshare";
 constexpr char kRegions[] = R"({"regions":[{"name":"region-a","status":"available"}]})";
 constexpr char kTip[] =
     "TIP: If you are behind a firewall and require an HTTP proxy, verify the https_proxy "
@@ -39,34 +36,16 @@ done
 exec "$@"
 )sh";
 
+// Runs with the host files of kSetUp, from a folder of their own.
 class Names {
  public:
-  // Whether runs can have their own namespace here; the reason in `why` when not.
-  bool Available(std::string& why) const {
-    if (access(kUnshare, X_OK) != 0) {
-      why = std::string(kUnshare) + " is not installed";
-      return false;
-    }
-    const auto r = support::Run({.args = Args({"/bin/true"}), .env = {{"PATH", "/usr/bin:/bin"}}},
-                                kUnshare);
-    why = "no mount namespace here: " + r.err;
-    return r.exit_code == 0;
-  }
-
+  bool Available(std::string& why) const { return names_.Available(folder_.path(), why); }
   support::RunResult Run(const e2e::ApiHome& home, const std::string& command) const {
-    return support::Run({.args = Args({VELMORA_BINARY, command}), .env = home.env}, kUnshare);
+    return names_.Run(folder_.path(), {VELMORA_BINARY, command}, home.env);
   }
 
  private:
-  std::vector<std::string> Args(const std::vector<std::string>& command) const {
-    std::vector<std::string> args{"--mount"};
-    if (geteuid() != 0) args.push_back("--map-root-user");
-    for (const char* arg : {"sh", "-c", kSetUp, "sh"}) args.push_back(arg);
-    args.push_back(folder_.path().string());
-    args.insert(args.end(), command.begin(), command.end());
-    return args;
-  }
-
+  e2e::MountNamespace names_{kSetUp};
   support::TempDir folder_;
 };
 

@@ -3,7 +3,6 @@
 // bundle file of its family. Each run has a mount namespace of its own, in which /etc/ssl and
 // /etc/pki hold only what the case puts there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,13 +11,12 @@
 #include <vector>
 
 #include "e2e/api_home.h"
+#include "e2e/mount_namespace.h"
 #include "support/test_tls.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kUnshare[] = "/usr/bin/unshare";
 
 // Makes /etc/ssl, /etc/pki and the fake folder's other/ folders in memory, writes the case's files
 // there in the order its list names them (files/PATH to /etc/PATH, or to the fake folder's PATH
@@ -68,17 +66,7 @@ void Stage(const fs::path& fake, const std::vector<std::pair<std::string, std::s
   support::WriteFile(fake / "unreadable", unreadable_list);
 }
 
-std::vector<std::string> InNamespace(const fs::path& fake, std::vector<std::string> command) {
-  std::vector<std::string> args{"--mount"};
-  if (geteuid() != 0) args.push_back("--map-root-user");
-  for (const char* arg : {"sh", "-c", kSetUp, "sh"}) args.push_back(arg);
-  args.push_back(fake.string());
-  args.insert(args.end(), command.begin(), command.end());
-  return args;
-}
-
 TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
-  if (access(kUnshare, X_OK) != 0) GTEST_SKIP() << kUnshare << " is not installed";
   const std::string test_ca = support::ReadFile(support::TestAuthorityFile());
   const std::string other_ca = support::ReadFile(support::OtherAuthorityFile());
   const std::string hashed = "ssl/certs/" + support::TestAuthorityHashName();
@@ -156,14 +144,11 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
        {{"SSL_CERT_FILE", "@/other/ca.pem"}, {"SSL_CERT_DIR", "@/other/certs"}},
        false},
   };
+  const e2e::MountNamespace system(kSetUp);
   {
-    // A container or a chroot may admit no mount namespace: then nothing here can run.
     support::TempDir probe;
     Stage(probe.path(), {}, {});
-    auto r = support::Run(
-        {.args = InNamespace(probe.path(), {"/bin/true"}), .env = {{"PATH", "/usr/bin:/bin"}}},
-        kUnshare);
-    if (r.exit_code != 0) GTEST_SKIP() << "no mount namespace here: " << r.err;
+    if (std::string why; !system.Available(probe.path(), why)) GTEST_SKIP() << why;
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,8 +168,7 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
       }
       home.env[name] = value;
     }
-    auto r = support::Run({.args = InNamespace(fake, {VELMORA_BINARY, "regions"}), .env = home.env},
-                          kUnshare);
+    auto r = system.Run(fake, {VELMORA_BINARY, "regions"}, home.env);
     if (c.want_trusted) {
       EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
       EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;

@@ -41,10 +41,6 @@ std::size_t Guarded(Exchange& exchange, F&& f) {
 // more memory than this; a longer body grows as its bytes come.
 constexpr std::size_t kMaxReserve = std::size_t{64} << 20;
 
-bool InProxyAnswer(const Exchange& exchange) {
-  return exchange.phase == Phase::kProxyStatusLine || exchange.phase == Phase::kProxyHead;
-}
-
 // The first coding of the head's Transfer-Encoding lines but "chunked", or "". No request of ours
 // sends TE, so a server may send no other.
 std::string UnaskedCoding(const Header& header) {

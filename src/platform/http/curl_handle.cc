@@ -330,9 +330,10 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   // An https URL goes through an HTTP proxy's tunnel, whose answer comes first; libcurl takes a
   // proxy without a scheme for an HTTP one.
   const std::string proxy_scheme = SchemeOf(proxy);
-  exchange.tunnel = exchange.via_proxy && https &&
-                    (proxy_scheme.empty() || proxy_scheme == "http" || proxy_scheme == "https");
-  if (exchange.tunnel) exchange.phase = Phase::kProxyStatusLine;
+  if (exchange.via_proxy && https &&
+      (proxy_scheme.empty() || proxy_scheme == "http" || proxy_scheme == "https")) {
+    exchange.phase = Phase::kProxyStatusLine;
+  }
 
   set(CURLOPT_SSL_VERIFYPEER, options.insecure ? 0L : 1L);
   set(CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);

@@ -98,9 +98,7 @@ struct Exchange {
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
   bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
-  // Through the proxy of the usual variables, and whether that proxy opens a tunnel to the host.
-  bool via_proxy = false;
-  bool tunnel = false;
+  bool via_proxy = false;  // through the proxy of the usual variables
   // What the TLS handshake checks certificates against, when the transport loaded it; none where
   // libcurl's own options say.
   std::shared_ptr<const Authorities> authorities;
@@ -111,6 +109,11 @@ struct Exchange {
   Stop stop = Stop::kNone;
   std::string coding;  // with Stop::kCoding, the coding named
 };
+
+// Whether the proxy's answer to the tunnel request is being read: the tunnel does not stand yet.
+inline bool InProxyAnswer(const Exchange& exchange) {
+  return exchange.phase == Phase::kProxyStatusLine || exchange.phase == Phase::kProxyHead;
+}
 
 // The multi handle that runs this thread's transfers, made at the first one. libcurl keeps in it
 // what is meant to hold for the run: the authorities parsed from a bundle above all, which would

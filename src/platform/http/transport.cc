@@ -93,10 +93,6 @@ Error ProxyUnreadable() {
   return Network("the proxy's answer to the tunnel request could not be read");
 }
 
-bool InProxyAnswer(const Exchange& exchange) {
-  return exchange.phase == Phase::kProxyStatusLine || exchange.phase == Phase::kProxyHead;
-}
-
 // The failure that ended a transfer by a rule of the transport's own, if one did. A line that
 // the rules refuse is the proxy's while its tunnel does not stand, and a trailer's is the body's.
 std::optional<Error> StopFailure(const Exchange& exchange, const Options& options,
@@ -213,7 +209,7 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
                    " milliseconds");
   }
   if (code == CURLE_COULDNT_RESOLVE_PROXY) return Connect("could not resolve the proxy's host");
-  if (exchange.tunnel && InProxyAnswer(exchange)) return ProxyFailure(exchange, code, host);
+  if (InProxyAnswer(exchange)) return ProxyFailure(exchange, code, host);
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return Connect(text::Sprintf("could not resolve host %q", HostName(request.url)));

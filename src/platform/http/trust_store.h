@@ -2,6 +2,7 @@
 // loaded as OpenSSL reads them.
 #pragma once
 
+#include <compare>
 #include <memory>
 #include <string>
 
@@ -19,9 +20,7 @@ struct Trust {
   std::string file;
   std::string folder;
 
-  bool operator<(const Trust& other) const {
-    return file != other.file ? file < other.file : folder < other.folder;
-  }
+  auto operator<=>(const Trust&) const = default;
 };
 
 // The authorities to check against, the first that applies: SSL_CERT_FILE and SSL_CERT_DIR when
