@@ -4,6 +4,7 @@
 // subdomain api.velmora.test as 127.0.0.1 and look up no other name, so that no run asks a name
 // server.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -41,7 +42,10 @@ class Names {
  public:
   bool Available(std::string& why) const { return names_.Available(folder_.path(), why); }
   support::RunResult Run(const e2e::ApiHome& home, const std::string& command) const {
-    return names_.Run(folder_.path(), {VELMORA_BINARY, command}, home.env);
+    return Run(home, {VELMORA_BINARY, command});
+  }
+  support::RunResult Run(const e2e::ApiHome& home, const std::vector<std::string>& command) const {
+    return names_.Run(folder_.path(), command, home.env);
   }
 
  private:
@@ -177,6 +181,28 @@ TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
                          "/v1/regions?version=2019-01-01: " + c.want + "\n\n");
   }
   EXPECT_TRUE(t.api.Requests().empty());
+}
+
+// libcurl 8.14 says at times that the host's name was not found where the proxy's lookup ends
+// at once, which a run on one processor makes likely: through an HTTP proxy, no name but the
+// proxy's is ever looked up, and every run says so.
+TEST(Proxy, AProxysNameNotFoundIsTheProxysOnEveryRun) {
+  Names names;
+  if (std::string why; !names.Available(why)) GTEST_SKIP() << why;
+  if (access("/usr/bin/taskset", X_OK) != 0) GTEST_SKIP() << "taskset is not installed";
+  Tunnelled t;
+  t.home.env["HTTPS_PROXY"] = "http://proxy.velmora.invalid:3128";
+  constexpr int kRuns = 100;
+  const auto r = names.Run(t.home, {"sh", "-c",
+                                    "for i in $(seq " + std::to_string(kRuns) +
+                                        "); do /usr/bin/taskset -c 0 \"$0\" regions; done",
+                                    VELMORA_BINARY});
+  const std::string want = ": could not resolve the proxy's host\n";
+  int found = 0;
+  for (std::size_t at = r.out.find(want); at != std::string::npos; at = r.out.find(want, at + 1)) {
+    ++found;
+  }
+  EXPECT_EQ(found, kRuns) << r.out;
 }
 
 }  // namespace

@@ -326,14 +326,14 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   }
   set(CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl reading the variables
   set(CURLOPT_NOPROXY, "");
-  exchange.via_proxy = !proxy.empty();
-  // An https URL goes through an HTTP proxy's tunnel, whose answer comes first; libcurl takes a
-  // proxy without a scheme for an HTTP one.
+  // libcurl takes a proxy without a scheme for an HTTP one. An https URL goes through an HTTP
+  // proxy's tunnel, whose answer comes first.
   const std::string proxy_scheme = SchemeOf(proxy);
-  if (exchange.via_proxy && https &&
-      (proxy_scheme.empty() || proxy_scheme == "http" || proxy_scheme == "https")) {
-    exchange.phase = Phase::kProxyStatusLine;
-  }
+  exchange.via = proxy.empty() ? Exchange::Via::kDirect
+                 : proxy_scheme.empty() || proxy_scheme == "http" || proxy_scheme == "https"
+                     ? Exchange::Via::kHttpProxy
+                     : Exchange::Via::kOtherProxy;
+  if (exchange.via == Exchange::Via::kHttpProxy && https) exchange.phase = Phase::kProxyStatusLine;
 
   set(CURLOPT_SSL_VERIFYPEER, options.insecure ? 0L : 1L);
   set(CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);

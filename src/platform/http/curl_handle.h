@@ -98,7 +98,9 @@ struct Exchange {
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
   bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
-  bool via_proxy = false;  // through the proxy of the usual variables
+  // Through the proxy of the usual variables: an HTTP one is handed the host's name as it stands,
+  // so that libcurl looks up no name but the proxy's.
+  enum class Via { kDirect, kHttpProxy, kOtherProxy } via = Via::kDirect;
   // What the TLS handshake checks certificates against, when the transport loaded it; none where
   // libcurl's own options say.
   std::shared_ptr<const Authorities> authorities;

@@ -208,14 +208,19 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     return Connect("Connection timed out after " + std::to_string(milliseconds.count()) +
                    " milliseconds");
   }
-  if (code == CURLE_COULDNT_RESOLVE_PROXY) return Connect("could not resolve the proxy's host");
+  // libcurl 8.14 says the host's name could not be looked up where the proxy's lookup ends at
+  // once.
+  if (code == CURLE_COULDNT_RESOLVE_PROXY ||
+      (code == CURLE_COULDNT_RESOLVE_HOST && exchange.via == Exchange::Via::kHttpProxy)) {
+    return Connect("could not resolve the proxy's host");
+  }
   if (InProxyAnswer(exchange)) return ProxyFailure(exchange, code, host);
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return Connect(text::Sprintf("could not resolve host %q", HostName(request.url)));
     case CURLE_COULDNT_CONNECT:
-      return Connect(exchange.via_proxy ? "could not connect to the proxy"
-                                        : "could not connect to " + host);
+      return Connect(exchange.via != Exchange::Via::kDirect ? "could not connect to the proxy"
+                                                            : "could not connect to " + host);
     case CURLE_PEER_FAILED_VERIFICATION:
       return MakeError("the server's certificate was refused", CertificateKind(transfer));
     case CURLE_SSL_CACERT_BADFILE:
