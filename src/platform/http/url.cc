@@ -63,13 +63,13 @@ bool AddressMatches(std::string_view entry, const unsigned char* host) {
   int bits = kBits;
   if (slash != std::string_view::npos) {
     const std::string_view digits = entry.substr(slash + 1);
-    if (digits.empty() || digits.size() > 3) return false;
+    if (digits.empty()) return false;
     bits = 0;
     for (char c : digits) {
       if (c < '0' || c > '9') return false;
       bits = bits * 10 + (c - '0');
+      if (bits > kBits) return false;
     }
-    if (bits > kBits) return false;
     if (bits == 0) bits = kBits;
   }
   unsigned char net[16];

@@ -80,6 +80,7 @@ TEST(URL, NoProxyExemptsNamesTheirSubdomainsAndAddressRanges) {
       {"11.0.0.0/8", "10.1.2.3", false},
       {"10.1.2.0/0", "10.1.2.3", false},  // no bits is the address itself
       {"10.1.2.3/32", "10.1.2.3", true},
+      {"10.0.0.0/0000000000000000000008", "10.1.2.3", true},
       {"10.0.0.0/33", "10.1.2.3", false},
       {"10.0.0.0/x", "10.1.2.3", false},
       {"10.0.0.0/", "10.1.2.3", false},
