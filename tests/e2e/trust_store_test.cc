@@ -74,7 +74,7 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
     const char* name;
     // Below the fake /etc, in the order written: relative path and content.
     std::vector<std::pair<std::string, std::string>> files;
-    std::map<std::string, std::string> env;    // each "@" stands for the fake /etc
+    std::map<std::string, std::string> env;  // each "@" stands for the fake /etc
     bool want_trusted;
     std::vector<std::string> unreadable = {};  // files of `files` that the run cannot read
   };

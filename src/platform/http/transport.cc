@@ -105,8 +105,8 @@ std::optional<Error> StopFailure(const Exchange& exchange, const Options& option
     case Stop::kNone:
       return std::nullopt;
     case Stop::kHeaderLimit:
-      return read(Network("the answer's header is larger than the limit of " +
-                          SizeText(kMaxHeader)));
+      return read(
+          Network("the answer's header is larger than the limit of " + SizeText(kMaxHeader)));
     case Stop::kHeaderLineLimit:
       return read(LineTooLong());
     case Stop::kHeaderFieldLimit:
@@ -117,8 +117,7 @@ std::optional<Error> StopFailure(const Exchange& exchange, const Options& option
     case Stop::kMalformed:
       return read(HeadMalformed());
     case Stop::kBodyLimit:
-      return Network("the answer's body is larger than the limit of " +
-                     SizeText(options.max_body));
+      return Network("the answer's body is larger than the limit of " + SizeText(options.max_body));
     case Stop::kBudget:
       return Network("the answers' bodies together are larger than the limit of " +
                      SizeText(exchange.budget->limit()));
@@ -158,8 +157,8 @@ Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& 
     return Network("the TLS handshake with " + host + " failed");
   }
   // libcurl refuses an answer without a status line before the header callback sees a byte.
-  const bool begun = exchange.answered || code == CURLE_UNSUPPORTED_PROTOCOL ||
-                     code == CURLE_WEIRD_SERVER_REPLY;
+  const bool begun =
+      exchange.answered || code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY;
   // The connection ended, or broke, where libcurl read; a receive error without a system error is
   // libcurl refusing what it read.
   long os_error = 0;

@@ -49,8 +49,7 @@ bool NameMatches(std::string_view entry, std::string_view name) {
   if (entry.starts_with('.')) entry.remove_prefix(1);
   if (entry.size() > name.size()) return false;
   const std::size_t tail = name.size() - entry.size();
-  return (tail == 0 || name[tail - 1] == '.') &&
-         text::EqualFoldAscii(entry, name.substr(tail));
+  return (tail == 0 || name[tail - 1] == '.') && text::EqualFoldAscii(entry, name.substr(tail));
 }
 
 // An address entry, "address" or "address/bits"; a range of no bits or of all of them is the one

@@ -159,8 +159,8 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
   const std::string nul(1, '\0');
   struct Case {
     const char* name;
-    std::string status;  // "": "HTTP/1.1 200 OK"
-    std::string fields;  // lines, each ended by CR LF, before Content-Length
+    std::string status;      // "": "HTTP/1.1 200 OK"
+    std::string fields;      // lines, each ended by CR LF, before Content-Length
     std::string want_error;  // "": read
     int want_status = 200;
   };
@@ -198,10 +198,10 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeServer server;
-    server.On("GET", "/raw").Reply(
-        {.hang_up = true,
-         .bytes = (c.status.empty() ? "HTTP/1.1 200 OK" : c.status) + "\r\n" + c.fields +
-                  "Content-Length: 2\r\n\r\n{}"});
+    server.On("GET", "/raw")
+        .Reply({.hang_up = true,
+                .bytes = (c.status.empty() ? "HTTP/1.1 200 OK" : c.status) + "\r\n" + c.fields +
+                         "Content-Length: 2\r\n\r\n{}"});
     Result<Response> got = Send({.method = "GET", .url = server.URL() + "/raw"});
     ExpectReadOrRefused(got, c.want_error);
     if (got) {
@@ -211,9 +211,10 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
   // A NUL that starts a line is refused too, but libcurl 7.76 to 7.88 drop it, and the rest of
   // what they read with it, unseen: there the head never ends.
   FakeServer server;
-  server.On("GET", "/raw").Reply(
-      {.hang_up = true,
-       .bytes = "HTTP/1.1 200 OK\r\nX-A: a\r\n" + nul + "X-B: b\r\nContent-Length: 2\r\n\r\n{}"});
+  server.On("GET", "/raw")
+      .Reply({.hang_up = true,
+              .bytes =
+                  "HTTP/1.1 200 OK\r\nX-A: a\r\n" + nul + "X-B: b\r\nContent-Length: 2\r\n\r\n{}"});
   Result<Response> got = Send({.method = "GET", .url = server.URL() + "/raw"});
   ASSERT_FALSE(got);
   const std::string cut = "the server closed the connection before its answer's header ended";
@@ -226,11 +227,11 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
 TEST(Transport, AnAnswerWhoseHeadNeverEndedIsNone) {
   auto env = CleanEnv();
   const std::string cut = "the server closed the connection before its answer's header ended";
-  for (const std::string& bytes :
-       {std::string("HTTP/1.1 204 No Content\r\n"), std::string("HTTP/1.1 204 No Content\r\nX: y\r\n"),
-        std::string("HTTP/1.1 209 x\r\nContent-Length: 2\r\n"),
-        std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: y"),
-        std::string("HTTP/1.1 100 Continue\r\n\r\n")}) {
+  for (const std::string& bytes : {std::string("HTTP/1.1 204 No Content\r\n"),
+                                   std::string("HTTP/1.1 204 No Content\r\nX: y\r\n"),
+                                   std::string("HTTP/1.1 209 x\r\nContent-Length: 2\r\n"),
+                                   std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: y"),
+                                   std::string("HTTP/1.1 100 Continue\r\n\r\n")}) {
     SCOPED_TRACE(bytes);
     FakeServer server;
     server.On("GET", "/cut").Reply({.hang_up = true, .bytes = bytes});

@@ -61,7 +61,7 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
     std::string url;
     Options options;
     ErrorKind want;
-    std::string want_message;  // a pattern
+    std::string want_message;     // a pattern
     std::chrono::seconds within;  // a guard that the limit meets with room and libcurl's cannot
   };
   const Case cases[] = {
@@ -196,7 +196,8 @@ TEST(Transport, AHeadPastALimitIsRefusedInItsOwnWords) {
   };
   const auto interim = [&](int count) {
     std::string out;
-    for (int i = 0; i < count; ++i) out += "HTTP/1.1 103 Early Hints\r\n" + lines(100, 1000) + "\r\n";
+    for (int i = 0; i < count; ++i)
+      out += "HTTP/1.1 103 Early Hints\r\n" + lines(100, 1000) + "\r\n";
     return out;
   };
   std::string folds = "X-Folded: v\r\n";
