@@ -188,8 +188,8 @@ Stop ReadLine(Exchange& exchange, std::string_view line) {
   exchange.header_bytes += line.size();
   if (exchange.header_bytes > kMaxHeader) return Stop::kHeaderLimit;
   if (line.size() > kMaxHeaderLine) return Stop::kHeaderLineLimit;
-  // libcurl hands over whole lines; one without its line feed was cut short by the connection's
-  // end, and the answer is no whole one.
+  // Every libcurl hands over whole lines: one without its line feed could only be one that the
+  // connection's end cut short, and it ends no head.
   if (!line.ends_with('\n')) return Stop::kNone;
   std::string_view text = line.substr(0, line.size() - 1);
   if (text.ends_with('\r')) text.remove_suffix(1);

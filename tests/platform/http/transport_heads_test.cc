@@ -193,6 +193,7 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
       {"a value without a name, kept by no one", "", ":v\r\n", ""},
       {"a place named twice alike", "", "Location: /a\r\nLocation:  /a \r\n", ""},
       {"two places", "", "Location: /a\r\nLocation: /b\r\n", malformed},
+      {"an empty place, which names none, then one", "", "Location:\r\nLocation: /b\r\n", ""},
       {"a place a fold changes", "", "Location: /a\r\nLocation: /a\r\n b\r\n", malformed},
   };
   for (const Case& c : cases) {
