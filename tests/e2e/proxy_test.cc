@@ -136,7 +136,8 @@ TEST(Proxy, TheTraceShowsNothingOfTheProxysAnswer) {
 }
 
 // Until the tunnel stands, what fails is the proxy: no server was reached, and only a proxy that
-// could not be reached gets the tip. A name no host file knows is never looked up further.
+// could not be reached gets the tip. A name no host file knows is never looked up further; a
+// SOCKS proxy may leave the host's name to be looked up here.
 TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
   Names names;
   if (std::string why; !names.Available(why)) GTEST_SKIP() << why;
@@ -148,6 +149,7 @@ TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
   support::FakeServer unreadable;
   unreadable.On("CONNECT", t.host())
       .Reply({.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\nX: y\r\r\n\r\n"});
+  support::FakeServer socks({.mode = support::Mode::kSocks5, .relay_to = t.api.port()});
   struct Case {
     const char* name;
     std::string proxy;
@@ -161,6 +163,9 @@ TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
       {"a proxy whose name is unknown", "http://proxy.velmora.invalid:3128", "", true,
        "could not resolve the proxy's host"},
       {"a host whose name is unknown, with no proxy", "", "https://api.velmora.invalid", true,
+       "could not resolve host \"api.velmora.invalid\""},
+      {"a host whose name is unknown, through a SOCKS proxy that leaves it to be looked up here",
+       "socks5://127.0.0.1:" + std::to_string(socks.port()), "https://api.velmora.invalid", true,
        "could not resolve host \"api.velmora.invalid\""},
       {"a proxy that closes the connection", hang_up.URL(), "", false,
        "the proxy closed the connection before it answered the tunnel request"},

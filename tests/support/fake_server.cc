@@ -356,6 +356,7 @@ void FakeServer::Accept() {
 // Reads requests one after the other until the client closes, answering each.
 void FakeServer::Serve(Connection& connection, int number) {
   if (options_.mode == Mode::kHangUp) return;
+  if (options_.mode == Mode::kSocks5) return ServeSocks(connection, number);
   std::string buffer;
   for (;;) {
     std::size_t end;
@@ -416,6 +417,40 @@ void FakeServer::Serve(Connection& connection, int number) {
     if (answer.tunnel_to) return connection.Relay(*answer.tunnel_to);
     if (answer.hang_up) return;
   }
+}
+
+// The client's greeting, answered with no authentication, then its request to connect, answered
+// as granted whatever it names.
+void FakeServer::ServeSocks(Connection& connection, int number) {
+  std::string in;
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(in[at]); };
+  const auto need = [&](std::size_t size) {
+    while (in.size() < size) {
+      if (!connection.Read(in)) return false;
+    }
+    return true;
+  };
+  if (!need(2) || !need(2 + byte(1))) return;
+  in.erase(0, 2 + byte(1));
+  connection.Write(std::string("\x05\x00", 2));
+  if (!need(5)) return;
+  const unsigned char type = byte(3);  // 1: IPv4, 3: a name of the length that follows, 4: IPv6
+  const std::size_t address = type == 1 ? 4 : type == 4 ? 16 : 1 + byte(4);
+  if (!need(4 + address + 2)) return;
+  std::string host = in.substr(5, address - 1);
+  if (type != 3) {
+    char text[INET6_ADDRSTRLEN] = {};
+    inet_ntop(type == 1 ? AF_INET : AF_INET6, in.data() + 4, text, sizeof text);
+    host = text;
+  }
+  const int port = byte(4 + address) << 8 | byte(5 + address);
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(
+        {.method = "SOCKS5", .target = host + ":" + std::to_string(port), .connection = number});
+  }
+  connection.Write(std::string("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+  connection.Relay(options_.relay_to);
 }
 
 Answer FakeServer::AnswerFor(const RecordedRequest& request) {

@@ -100,6 +100,9 @@ enum class Mode {
   kSilent,      // accepts connections, reads them and never answers
   kHangUp,      // accepts connections and closes each at once
   kQueueFull,   // its queue of connections is kept full: a connection is neither opened nor refused
+  // A SOCKS5 proxy that asks for no authentication: it records each connection's destination
+  // as a request "SOCKS5 host:port" and joins the connection to port `relay_to` of 127.0.0.1.
+  kSocks5,
 };
 
 struct ServerOptions {
@@ -114,6 +117,7 @@ struct ServerOptions {
   // serves a script for as long as it runs.
   std::optional<int> most_answers = kMostAnswersPerRoute;
   CertificateOptions certificate;  // kTLS only
+  int relay_to = 0;                // kSocks5 only
 };
 
 class FakeServer {
@@ -144,6 +148,7 @@ class FakeServer {
   class Connection;
   void Accept();
   void Serve(Connection& connection, int number);
+  void ServeSocks(Connection& connection, int number);
   Answer AnswerFor(const RecordedRequest& request);
   bool Wait(std::chrono::milliseconds delay);
 

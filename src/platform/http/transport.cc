@@ -214,7 +214,13 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     return Connect("could not resolve the proxy's host");
   }
   if (InProxyAnswer(exchange)) return ProxyFailure(exchange, code, host);
+  long proxy_error = 0;
   switch (code) {
+    case CURLE_PROXY:
+      // A SOCKS proxy's failure; that of looking up the host's name here is code 6 for 8.21.
+      transfer.curl.easy_getinfo(transfer.handle, CURLINFO_PROXY_ERROR, &proxy_error);
+      if (proxy_error != CURLPX_RESOLVE_HOST) return Unworded(code);
+      [[fallthrough]];
     case CURLE_COULDNT_RESOLVE_HOST:
       return Connect(text::Sprintf("could not resolve host %q", HostName(request.url)));
     case CURLE_COULDNT_CONNECT:

@@ -174,6 +174,22 @@ TEST(Transport, AnHttpsAnswerThroughTheProxysTunnelIsTheServersAlone) {
   EXPECT_EQ(server.Requests()[0].Header("Host"), "velmora.test");
 }
 
+// A SOCKS proxy's tunnel has no answer of HTTP's: the first head is the server's.
+TEST(Transport, AnHttpsAnswerThroughASocksProxyIsTheServers) {
+  auto env = CleanEnv();
+  FakeServer server({.mode = Mode::kTLS, .certificate = {.hosts = {"velmora.test"}}});
+  server.On("GET", "/v1/x").Reply(200, "{}");
+  FakeServer proxy({.mode = Mode::kSocks5, .relay_to = server.port()});
+  // The proxy looks the name up: nothing here does.
+  support::ScopedEnv trust{{"SSL_CERT_FILE", support::TestAuthorityFile()},
+                           {"HTTPS_PROXY", "socks5h://127.0.0.1:" + std::to_string(proxy.port())}};
+  Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/v1/x"});
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(got->body, "{}");
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.Requests()[0].target, "velmora.test:443");
+}
+
 // Whether the proxy is used is decided by one reading of NO_PROXY on every libcurl, libcurl
 // deciding nothing of its own: an address range exempts a host on 7.76 too, and a list that a
 // blank ends exempts nothing after it on 8.5 too. The host 0.0.0.0 reaches this computer
