@@ -130,7 +130,6 @@ Stop StatusLine(Exchange& exchange, std::string_view text) {
   response.reason = std::string(Trim(text.substr(std::min<std::size_t>(13, text.size()))));
   exchange.length.reset();
   exchange.location_field.reset();
-  if (proxy) exchange.proxy_status = 0;
   exchange.phase = proxy ? Phase::kProxyHead : Phase::kHead;
   return Stop::kNone;
 }

@@ -148,11 +148,21 @@ TEST(Transport, EachFailureOfTheProxysAnswerIsTheProxys) {
     EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
   }
   FakeServer hang_up({.mode = Mode::kHangUp});
-  support::ScopedEnv proxies{{"HTTPS_PROXY", hang_up.URL()}};
+  {
+    support::ScopedEnv proxies{{"HTTPS_PROXY", hang_up.URL()}};
+    Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/"});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message,
+              "the proxy closed the connection before it answered the tunnel request");
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  }
+  // Once the tunnel stands, a failure is the server's, whatever the proxy's answer held.
+  FakeServer tunnel;
+  tunnel.On("CONNECT", "velmora.test:443").Reply({.tunnel_to = hang_up.port()});
+  support::ScopedEnv proxies{{"HTTPS_PROXY", tunnel.URL()}};
   Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/"});
   ASSERT_FALSE(got);
-  EXPECT_EQ(got.error().message,
-            "the proxy closed the connection before it answered the tunnel request");
+  EXPECT_EQ(got.error().message, "the TLS handshake with velmora.test failed");
   EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
 }
 

@@ -124,6 +124,7 @@ TEST(Transport, TrailersAreHeldToTheRulesOfAFieldLine) {
       {"a carriage return inside", "X-T: a\rb\r\n", malformed},
       {"a fold", "X-T: a\r\n b: c\r\n", malformed},
       {"a status line", "HTTP/1.1 500 Oops\r\n", malformed},
+      {"a status line with a colon", "HTTP/1.1 500 Oops: x\r\n", malformed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

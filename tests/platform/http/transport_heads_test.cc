@@ -194,6 +194,9 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
       {"a place named twice alike", "", "Location: /a\r\nLocation:  /a \r\n", ""},
       {"two places", "", "Location: /a\r\nLocation: /b\r\n", malformed},
       {"an empty place, which names none, then one", "", "Location:\r\nLocation: /b\r\n", ""},
+      {"a place an interim answer named, then another",
+       "HTTP/1.1 103 Early Hints\r\nLocation: /a\r\n\r\nHTTP/1.1 200 OK", "Location: /b\r\n",
+       malformed},
       {"a place a fold changes", "", "Location: /a\r\nLocation: /a\r\n b\r\n", malformed},
   };
   for (const Case& c : cases) {

@@ -155,6 +155,8 @@ TEST(Transport, ABodyEndsTheExchangeAtItsLimit) {
   const Case cases[] = {
       {"sized, at the limit", "/sized", 1000, ""},
       {"sized, past it", "/sized", 999, "the answer's body is larger than the limit of 999 bytes"},
+      {"sized, past a limit of none", "/sized", 0,
+       "the answer's body is larger than the limit of 0 bytes"},
       {"chunked, at the limit", "/chunked", 1000, ""},
       {"chunked, past it", "/chunked", 999,
        "the answer's body is larger than the limit of 999 bytes"},
