@@ -41,74 +41,61 @@ std::size_t Guarded(Exchange& exchange, F&& f) {
 // more memory than this; a longer body grows as its bytes come.
 constexpr std::size_t kMaxReserve = std::size_t{64} << 20;
 
-// The first coding of the head's Transfer-Encoding lines but "chunked", or "". No request of ours
-// sends TE, so a server may send no other.
-std::string UnaskedCoding(const Header& header) {
-  for (const auto& [name, value] : header) {
-    if (name != "Transfer-Encoding") continue;
-    for (const std::string_view element : text::Split(value, ',')) {
-      const std::string_view coding = Trim(element);
-      if (!coding.empty() && !text::EqualFoldAscii(coding, "chunked")) return std::string(coding);
-    }
-  }
-  return "";
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A character of a field's name (RFC 9110's tchar).
+bool IsTokenChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
-// The one length that the head's Content-Length lines give, none when they give none, or false
-// when a value is not a number that fits or two values differ: the body's end is then unknown.
-bool ReadLength(const Header& header, std::optional<unsigned long long>& length) {
-  length.reset();
-  for (const auto& [name, value] : header) {
-    if (name != "Content-Length") continue;
-    for (const std::string_view element : text::Split(value, ',')) {
-      const std::string_view digits = Trim(element);
-      unsigned long long n = 0;
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-      const bool number = !digits.empty() && error == std::errc() &&
-                          end == digits.data() + digits.size() &&
-                          n <= static_cast<unsigned long long>(INT64_MAX);
-      if (!number || (length && *length != n)) return false;
-      length = n;
-    }
+bool IsToken(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar);
+}
+
+// The Content-Length field's numbers, each of which must be the one length of the head: a value
+// that is not a number that fits, an empty element or two numbers that differ leave the body's
+// end unknown.
+bool ReadLength(std::string_view value, std::optional<unsigned long long>& length) {
+  for (const std::string_view element : text::Split(value, ',')) {
+    const std::string_view digits = Trim(element);
+    unsigned long long n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    const bool number = !digits.empty() && error == std::errc() &&
+                        end == digits.data() + digits.size() &&
+                        n <= static_cast<unsigned long long>(INT64_MAX);
+    if (!number || (length && *length != n)) return false;
+    length = n;
   }
   return true;
 }
 
-bool Names(const Header& header, std::string_view field) {
-  return std::any_of(header.begin(), header.end(),
-                     [&](const auto& line) { return line.first == field; });
-}
-
-// The rules on the fields that frame the body or name a place, held whenever field `index` of
-// the head comes or grows by a fold.
-Stop CheckField(Exchange& exchange, std::size_t index) {
-  const Response& response = exchange.response;
-  const auto& [name, value] = response.header[index];
-  const bool interim = response.status / 100 == 1;
-  if (name == "Content-Length" || name == "Transfer-Encoding") {
-    if (!ReadLength(response.header, exchange.length)) return Stop::kMalformed;
-    if (interim) return Stop::kNone;  // frames no body
-    exchange.coding = UnaskedCoding(response.header);
-    if (!exchange.coding.empty()) return Stop::kCoding;
-    // Which of the two frames the body, libcurl 8.14 reads otherwise than the rest.
-    if (Names(response.header, "Content-Length") && Names(response.header, "Transfer-Encoding")) {
-      return Stop::kMalformed;
+// The rules on the fields that frame the body or name a place, held once for each field line,
+// as joined. No request of ours sends TE, so a server may send no coding but chunked.
+Stop CheckField(Exchange& exchange, const std::string& name, const std::string& value) {
+  const bool interim = exchange.response.status / 100 == 1;
+  if (name == "Content-Length" && !ReadLength(value, exchange.length)) return Stop::kMalformed;
+  if (name == "Transfer-Encoding" && !interim) {  // an interim answer frames no body
+    exchange.coded = true;
+    for (const std::string_view element : text::Split(value, ',')) {
+      const std::string_view coding = Trim(element);
+      if (!coding.empty() && !text::EqualFoldAscii(coding, "chunked")) {
+        exchange.coding = std::string(CodingName(coding));
+        return Stop::kCoding;
+      }
     }
   }
-  if (name == "Location" && !InProxyAnswer(exchange)) {
-    const std::string place(Trim(value));
-    if (place.empty()) return Stop::kNone;
-    if (!exchange.location || exchange.location_field == index) {
-      exchange.location = place;
-      exchange.location_field = index;
-    } else if (*exchange.location != place) {
+  // Which of the two frames the body, libcurl 8.14 reads otherwise than the rest.
+  if (!interim && exchange.coded && exchange.length) return Stop::kMalformed;
+  if (name == "Location" && !InProxyAnswer(exchange) && !value.empty()) {
+    if (!exchange.location) {
+      exchange.location = value;
+    } else if (*exchange.location != value) {
       return Stop::kMalformed;
     }
   }
   return Stop::kNone;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "HTTP/1.1 200 OK" starts a head of the proxy's answer or the server's: the version, one blank,
 // three digits, and a blank before any reason.
@@ -129,7 +116,7 @@ Stop StatusLine(Exchange& exchange, std::string_view text) {
   response.status = status;
   response.reason = std::string(Trim(text.substr(std::min<std::size_t>(13, text.size()))));
   exchange.length.reset();
-  exchange.location_field.reset();
+  exchange.coded = false;
   exchange.phase = proxy ? Phase::kProxyHead : Phase::kHead;
   return Stop::kNone;
 }
@@ -147,29 +134,53 @@ Stop EndOfHead(Exchange& exchange) {
   return Stop::kNone;
 }
 
-// A field line of a head, a fold of the field above it, or the head's end.
-Stop HeadLine(Exchange& exchange, std::string_view text) {
-  if (text.empty()) return EndOfHead(exchange);
-  Header& header = exchange.response.header;
-  if (text.starts_with(' ') || text.starts_with('\t')) {
-    if (header.empty()) return Stop::kMalformed;
-    auto& [name, value] = header.back();
-    const std::string_view more = Trim(text);
-    if (!more.empty()) {
-      if (!value.empty()) value += ' ';
-      value += more;
-    }
-    if (name.size() + 2 + value.size() > kMaxHeaderLine) return Stop::kHeaderLineLimit;
-    return CheckField(exchange, header.size() - 1);
-  }
+// A field line of a head, its folds joined.
+Stop FieldLine(Exchange& exchange, std::string_view text) {
   if (text.starts_with("HTTP/")) return Stop::kMalformed;  // a status line only starts a head
   const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return Stop::kMalformed;
+  if (colon == std::string_view::npos || !IsToken(text.substr(0, colon))) return Stop::kMalformed;
   if (++exchange.fields > kMaxHeaderFields) return Stop::kHeaderFieldLimit;
-  if (colon == 0) return Stop::kNone;  // a value without a name: no field of anyone's
+  Header& header = exchange.response.header;
   header.emplace_back(CanonicalHeaderKey(text.substr(0, colon)),
                       std::string(Trim(text.substr(colon + 1))));
-  return CheckField(exchange, header.size() - 1);
+  return CheckField(exchange, header.back().first, header.back().second);
+}
+
+// The held line, now that no fold follows it.
+Stop Release(Exchange& exchange) {
+  HeldLine& held = exchange.held;
+  const HeldLine::Kind kind = held.kind;
+  held.kind = HeldLine::Kind::kNone;
+  if (kind == HeldLine::Kind::kNone) return Stop::kNone;
+  const Stop stop = kind == HeldLine::Kind::kField ? FieldLine(exchange, held.text)
+                                                   : StatusLine(exchange, held.text);
+  held.text.clear();
+  return stop;
+}
+
+void Hold(Exchange& exchange, HeldLine::Kind kind, std::string_view text, std::size_t end) {
+  exchange.held.kind = kind;
+  exchange.held.text.assign(text);
+  exchange.held.end = end;
+}
+
+// A fold of the held line, joined to it as libcurl 8.21 joins it: the blanks around the line
+// break become one blank. The line is measured as joined, its line end included, and so is the
+// heads' size.
+Stop Fold(Exchange& exchange, std::string_view text, std::size_t end) {
+  HeldLine& held = exchange.held;
+  const std::size_t before = held.text.size() + held.end;
+  const std::size_t kept = held.text.find_last_not_of(kBlanks);
+  held.text.resize(kept == std::string::npos ? 0 : kept + 1);
+  held.text += ' ';
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first != std::string_view::npos) held.text += text.substr(first);
+  held.end = end;
+  const std::size_t after = held.text.size() + held.end;
+  exchange.header_bytes = exchange.header_bytes - before + after;
+  if (exchange.header_bytes > kMaxHeader) return Stop::kHeaderLimit;
+  if (after > kMaxHeaderLine) return Stop::kHeaderLineLimit;
+  return Stop::kNone;
 }
 
 // A line after a chunked body: a field of its own, never the head's.
@@ -184,29 +195,43 @@ Stop Trailer(Exchange& exchange, std::string_view text) {
 }
 
 Stop ReadLine(Exchange& exchange, std::string_view line) {
-  exchange.header_bytes += line.size();
-  if (exchange.header_bytes > kMaxHeader) return Stop::kHeaderLimit;
   if (line.size() > kMaxHeaderLine) return Stop::kHeaderLineLimit;
   // Every libcurl hands over whole lines: one without its line feed could only be one that the
   // connection's end cut short, and it ends no head.
   if (!line.ends_with('\n')) return Stop::kNone;
   std::string_view text = line.substr(0, line.size() - 1);
   if (text.ends_with('\r')) text.remove_suffix(1);
-  if (text.find_first_of(std::string_view("\0\r", 2)) != std::string_view::npos) {
-    return Stop::kMalformed;
-  }
+  const std::size_t end = line.size() - text.size();
+  const bool fold = text.starts_with(' ') || text.starts_with('\t');
+  const auto unreadable = [&] {
+    return text.find_first_of(std::string_view("\0\r", 2)) != std::string_view::npos;
+  };
   if (InProxyAnswer(exchange)) {
     exchange.proxy_answered = true;
   } else {
     exchange.answered = true;
   }
+  if (fold && exchange.held.kind != HeldLine::Kind::kNone) {
+    if (unreadable()) return Stop::kMalformed;
+    return Fold(exchange, text, end);
+  }
+  exchange.header_bytes += line.size();
+  if (exchange.header_bytes > kMaxHeader) return Stop::kHeaderLimit;
+  // The line above is whole: its rules hold before this line's.
+  if (const Stop stop = Release(exchange); stop != Stop::kNone) return stop;
+  if (unreadable()) return Stop::kMalformed;
   switch (exchange.phase) {
     case Phase::kProxyStatusLine:
+      Hold(exchange, HeldLine::Kind::kProxyStatus, text, end);
+      return Stop::kNone;
     case Phase::kStatusLine:
       return StatusLine(exchange, text);
     case Phase::kProxyHead:
     case Phase::kHead:
-      return HeadLine(exchange, text);
+      if (text.empty()) return EndOfHead(exchange);
+      if (fold) return Stop::kMalformed;  // right after a status line: nothing to continue
+      Hold(exchange, HeldLine::Kind::kField, text, end);
+      return Stop::kNone;
     case Phase::kBody:
       return Trailer(exchange, text);
   }
@@ -219,6 +244,10 @@ std::size_t StopWith(Exchange& exchange, Stop stop) {
 }
 
 }  // namespace
+
+std::string_view CodingName(std::string_view element) {
+  return element.substr(0, element.find_first_of(kBlanks));
+}
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/http/answer_reader.h"
 #include "platform/http/http.h"
 #include "platform/result.h"
 
@@ -91,10 +92,10 @@ struct Exchange {
   bool proxy_answered = false;
   int proxy_status = 0;
   std::optional<unsigned long long> length;  // the head's Content-Length
-  // The first place a head of the server's answer names: later ones must be the same. Whether
-  // the head being read named it, in which of its fields.
+  HeldLine held;                             // the line whose folds may yet come
+  bool coded = false;                        // the head has a Transfer-Encoding field
+  // The first place a head of the server's answer names: later ones must be the same.
   std::optional<std::string> location;
-  std::optional<std::size_t> location_field;
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
   bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it

@@ -53,13 +53,14 @@ ErrorKind CertificateKind(const Transfer& transfer) {
 }
 
 // The coding that libcurl 8.14 and later name when they refuse a transfer coding themselves,
-// before the header callback sees its line: what stands between the first "(" and the last ")"
-// of their words.
+// before the header callback sees its line: the name of what stands between the first "(" and
+// the last ")" of their words.
 std::string CodingNamedIn(std::string_view words) {
   const std::size_t open = words.find('(');
   if (open == std::string_view::npos) return "";
   const std::size_t close = words.rfind(')');
-  return std::string(words.substr(open + 1, close > open ? close - open - 1 : words.npos));
+  return std::string(
+      CodingName(words.substr(open + 1, close > open ? close - open - 1 : words.npos)));
 }
 
 Error CodingRefused(std::string_view coding) {

@@ -1,5 +1,6 @@
 // The libcurl transport against the loopback fake server: how an answer's head is read, its
 // lines, folds and interim answers, and where it ends.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,11 +9,14 @@
 #include "platform/http/transport_cases.h"
 #include "support/fake_server.h"
 #include "support/gzip.h"
+#include "support/scoped_env.h"
+#include "support/test_tls.h"
 
 namespace platform::http {
 namespace {
 
 using support::FakeServer;
+using support::Mode;
 
 // A line that starts with blanks or a tab continues the header above it (the obsolete line
 // folding): each fold, with the blanks around it, becomes one blank of that header's value, so
@@ -190,7 +194,12 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
       {"a bare line feed", "", "X-A: a\n", ""},
       {"a fold", "", "X-A: a\r\n b\r\n", ""},
       {"a name without a value", "", "X-A:\r\n", ""},
-      {"a value without a name, kept by no one", "", ":v\r\n", ""},
+      {"a name of every token character", "", "!#$%&'*+-.^_`|~09azAZ: v\r\n", ""},
+      {"a value without a name", "", ":v\r\n", malformed},
+      {"a blank before the colon", "", "Content-Length : 2\r\n", malformed},
+      {"a blank inside a name", "", "X A: b\r\n", malformed},
+      {"a name with a character of no token", "", "X(A): b\r\n", malformed},
+      {"a line without a colon whose fold brings one", "", "X-A\r\n : b\r\n", malformed},
       {"a place named twice alike", "", "Location: /a\r\nLocation:  /a \r\n", ""},
       {"two places", "", "Location: /a\r\nLocation: /b\r\n", malformed},
       {"an empty place, which names none, then one", "", "Location:\r\nLocation: /b\r\n", ""},
@@ -212,6 +221,14 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
       EXPECT_EQ(got->status, c.want_status);
     }
   }
+  // A switch of protocols is no interim answer, with or without a head after it.
+  for (const std::string after : {"", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"}) {
+    SCOPED_TRACE(after.empty() ? "a switch of protocols alone" : "a switch of protocols, a head");
+    FakeServer server;
+    server.On("GET", "/raw")
+        .Reply({.hang_up = true, .bytes = "HTTP/1.1 101 Switching Protocols\r\n\r\n" + after});
+    ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/raw"}), malformed);
+  }
   // A NUL that starts a line is refused too, but libcurl 7.76 to 7.88 drop it, and the rest of
   // what they read with it, unseen: there the head never ends.
   FakeServer server;
@@ -224,6 +241,40 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
   const std::string cut = "the server closed the connection before its answer's header ended";
   EXPECT_TRUE(got.error().message == malformed || got.error().message == cut)
       << got.error().message;
+}
+
+// The version of the libcurl that the transport loads, as "7.88.1".
+std::string LoadedLibcurl() {
+  void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+  if (library == nullptr) return "";
+  const auto version = reinterpret_cast<const char* (*)()>(dlsym(library, "curl_version"));
+  std::string words = version != nullptr ? version() : "";
+  dlclose(library);
+  words = words.substr(0, words.find(' '));
+  return words.starts_with("libcurl/") ? words.substr(8) : "";
+}
+
+// A fold right after the proxy's status line continues it, as libcurl 8.21 joins the two before
+// anyone sees them: the tunnel stands. libcurl 7.83 to 7.88 keep the fields of every answer in a
+// store of their own, which refuses such a fold before the plug-in sees it.
+TEST(Transport, AFoldRightAfterTheProxysStatusLineContinuesIt) {
+  auto env = CleanEnv();
+  const std::string version = LoadedLibcurl();
+  const bool stored = version.starts_with("7.8") && version >= "7.83";
+  FakeServer server({.mode = Mode::kTLS, .certificate = {.hosts = {"velmora.test"}}});
+  if (!stored) server.On("GET", "/v1/x").Reply(200, "{}");
+  FakeServer proxy;
+  proxy.On("CONNECT", "velmora.test:443")
+      .Reply({.reason = "Connection established\r\n X-Fold: y", .tunnel_to = server.port()});
+  support::ScopedEnv trust{{"SSL_CERT_FILE", support::TestAuthorityFile()},
+                           {"HTTPS_PROXY", proxy.URL()}};
+  Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/v1/x"});
+  if (stored) {
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message, "the proxy's answer to the tunnel request could not be read");
+    return;
+  }
+  ExpectReadOrRefused(got, "");
 }
 
 // An answer is whole only where its head ended: a connection that closes inside a head, after

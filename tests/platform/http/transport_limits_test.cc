@@ -20,26 +20,28 @@ namespace {
 using support::FakeServer;
 using support::Mode;
 
+// The CPU time this thread has taken, which a transfer's callbacks and waits take on it.
+std::chrono::nanoseconds ThreadCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // A transfer that waits on a silent server sleeps in the poll: a wait of seconds costs next to no
 // CPU.
 TEST(Transport, WaitingOnASilentServerCostsNoCPU) {
   auto env = CleanEnv();
   FakeServer silent({.mode = Mode::kSilent});
-  const auto cpu = [] {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-  };
   for (const char* scheme : {"http", "https"}) {
     SCOPED_TRACE(scheme);
-    const auto before = cpu();
+    const auto before = ThreadCpu();
     Result<Response> got =
         Send({.method = "GET",
               .url = std::string(scheme) + "://127.0.0.1:" + std::to_string(silent.port()) + "/"},
              {.timeout = std::chrono::seconds(3)});
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, ErrorKind::kTimeout) << got.error().message;
-    EXPECT_LT(cpu() - before, std::chrono::seconds(1));  // a guard against a busy loop
+    EXPECT_LT(ThreadCpu() - before, std::chrono::seconds(1));  // a guard against a busy loop
   }
 }
 
@@ -204,6 +206,11 @@ TEST(Transport, AHeadPastALimitIsRefusedInItsOwnWords) {
   };
   std::string folds = "X-Folded: v\r\n";
   for (int i = 0; i < 2000; ++i) folds += " " + std::string(98, 'f') + "\r\n";
+  // A line measured as joined, its line end counted: the blanks around the fold become one.
+  const auto folded = [](std::size_t size) {
+    const std::string first = "X-F: " + std::string(32000, 'a');
+    return first + "  \r\n   " + std::string(size - first.size() - 3, 'b') + "\r\n";
+  };
   const auto trailed = [](const std::string& trailers) {
     return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n" + trailers +
            "\r\n";
@@ -224,6 +231,8 @@ TEST(Transport, AHeadPastALimitIsRefusedInItsOwnWords) {
       {"a line past it", head(lines(1, 80 * 1000)), line},
       {"a line past libcurl's own limit", head(lines(1, 200 * 1000)), line},
       {"a line whose folds together are past it", head(folds), line},
+      {"a folded line at the limit as joined", head(folded(64 * 1024)), ""},
+      {"a folded line one byte past it as joined", head(folded(64 * 1024 + 1)), line},
       {"as many fields as the limit", head(lines(999, 20)), ""},
       {"one more", head(lines(1000, 20)), fields},
       {"fields and trailers past it together",
@@ -239,6 +248,43 @@ TEST(Transport, AHeadPastALimitIsRefusedInItsOwnWords) {
     FakeServer server;
     server.On("GET", "/big").Reply({.hang_up = true, .bytes = c.answer});
     ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/big"}), c.want_error);
+  }
+}
+
+// Each byte of a head is read a bounded number of times, whatever its shape: a field that grows
+// by thousands of folds, or comes on a thousand lines, is decided at once. The bound is a guard
+// with ample room against reading a field again from the start at each of its lines.
+TEST(Transport, AHeadOfAnyShapeIsReadInBoundedWork) {
+  auto env = CleanEnv();
+  const auto folded = [](const std::string& first, const std::string& fold, int count) {
+    std::string out = first + "\r\n";
+    for (int i = 0; i < count; ++i) out += " " + fold + "\r\n";
+    return out;
+  };
+  std::string list = "2";
+  for (int i = 0; i < 120; ++i) list += ",2";
+  std::string lengths;
+  for (int i = 0; i < 900; ++i) lengths += "Content-Length: " + list + "\r\n";
+  struct Case {
+    const char* name;
+    std::string fields;  // the lines after the status line
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a length folded 21,000 times", folded("Content-Length: 2", ",2", 21000), "{}"},
+      {"a coding folded 6,000 times", folded("Transfer-Encoding: chunked", ",chunked", 6000),
+       "2\r\n{}\r\n0\r\n\r\n"},
+      {"a length on 900 lines", lengths, "{}"},
+      {"a field folded 30,000 times", folded("X-F: v", "v", 30000) + "Content-Length: 2\r\n", "{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer server;
+    server.On("GET", "/shaped")
+        .Reply({.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\n" + c.fields + "\r\n" + c.body});
+    const auto before = ThreadCpu();
+    ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/shaped"}), "");
+    EXPECT_LT(ThreadCpu() - before, std::chrono::seconds(1));
   }
 }
 
