@@ -1,8 +1,10 @@
 # velmora_library(NAME DIR DEPS ...): a static library of every .cc below DIR.
-# Sources are globbed so that a new file needs no edit here.
+# Sources are globbed so that a new file needs no edit here; a NAME_portable.cc is linked into a
+# release file alone (see VELMORA_PORTABLE).
 function(velmora_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cc)
+  list(FILTER sources EXCLUDE REGEX "_portable\\.cc$")
   set(target velmora_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -27,6 +29,27 @@ function(velmora_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmora_test_support GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE -O0)
+  # Labelled by their binary, so that one suite can be run alone (ctest -L e2e_tests).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
+endfunction()
+
+# velmora_static_module(PREFIX TARGET): TARGET links the static archives of the pkg-config module
+# found as PREFIX and of every library its static link names, but glibc's own, which stay shared.
+function(velmora_static_module prefix target)
+  set(archives)
+  foreach(library IN LISTS ${prefix}_STATIC_LIBRARIES)
+    if(library MATCHES "^(c|m|dl|rt|pthread)$")
+      list(APPEND archives ${library})
+      continue()
+    endif()
+    find_library(archive NAMES lib${library}.a HINTS ${${prefix}_STATIC_LIBRARY_DIRS} NO_CACHE
+                 REQUIRED)
+    list(APPEND archives ${archive})
+    unset(archive)
+  endforeach()
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${${prefix}_STATIC_INCLUDE_DIRS})
+  target_compile_options(${target} INTERFACE ${${prefix}_STATIC_CFLAGS_OTHER})
+  target_link_libraries(${target} INTERFACE ${archives})
 endfunction()

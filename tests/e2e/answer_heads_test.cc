@@ -102,8 +102,8 @@ TEST(AnswerHeads, AHeadThatCannotBeReadFailsItsRunOnAnyRequest) {
     home.env["IAM_ENDPOINT"] = iam.URL();
     const auto host_file = home.path() / "cfg" / "config.json";
     if (c.refreshes) {
-      support::WriteFile(host_file, e2e::ExpiredHostFile("region-a", R"(,"IAMEndpoint":")" +
-                                                                          iam.URL() + R"(")"));
+      support::WriteFile(
+          host_file, e2e::ExpiredHostFile("region-a", R"(,"IAMEndpoint":")" + iam.URL() + R"(")"));
     }
     const std::string before = support::ReadFile(host_file);
     const auto r = home.Run(c.args);

@@ -111,8 +111,8 @@ TEST(ExchangeLimits, AnAnswerOrAListPastTheLimitIsAFailureThatNamesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    // AddressSanitizer admits no memory limit: there the row runs without one.
-    const std::string limits = support::kAddressSanitizer ? "" : c.limits;
+    // Where a memory limit would not be the plug-in's alone, the row runs without one.
+    const std::string limits = support::MemoryLimitsHold() ? c.limits : "";
     auto r = support::RunLimited(home, {c.command}, limits, "120");
     EXPECT_EQ(r.out, c.progress + std::string(kAsUser) + "FAILED\n" + c.want_failure + "\n\n");
     EXPECT_EQ(r.exit_code, 1);

@@ -30,7 +30,7 @@ bool ImportsCheckedCalls(const std::string& image) {
 }
 
 TEST(Hardening, TheProgramHasCanariesCheckedCallsAndFullRelro) {
-  const std::string image = support::ReadFile(VELMORA_BINARY);
+  const std::string image = support::ReadFile(support::PluginBinary());
   const auto header = At<Elf64_Ehdr>(image, 0);
   ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0);
   if (header.e_ident[EI_CLASS] != ELFCLASS64) GTEST_SKIP() << "read for 64-bit programs only";

@@ -57,6 +57,7 @@ TEST(Harness, RunsFromSeveralThreadsEachSeeTheEndOfTheirOwnInput) {
 // those runs tests the system's libcurl again.
 TEST(Harness, ARunLoadsTheLibcurlThatThisProcessWould) {
   namespace fs = std::filesystem;
+  if (support::Emulated()) GTEST_SKIP() << "the plug-in is another architecture's";
   void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   link_map* map = nullptr;

@@ -82,9 +82,8 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (support::kAddressSanitizer && !c.limits.empty()) {
-      std::cout << "not run under AddressSanitizer, which no memory limit admits: " << c.name
-                << "\n";
+    if (!support::MemoryLimitsHold() && !c.limits.empty()) {
+      std::cout << "not run where a memory limit is not the plug-in's alone: " << c.name << "\n";
       continue;
     }
     support::TempHome home;
@@ -167,9 +166,9 @@ TEST(HostileConfig, RunsOnAFileThatCanOnlyBeWrittenInPlaceNeverLoseTheLogin) {
       const std::string limit = i % 2 ? "0.0" + std::to_string(1 + (i * 7 + round) % 9) : "60";
       runs.emplace_back([&, i, limit] {
         std::vector<std::string> args = {i % 3 ? "SendMetadata" : "regions"};
-        std::vector<std::string> sh{"-c", as_nobody + " timeout -s KILL " + limit + " \"$@\"", "sh",
-                                    VELMORA_BINARY};
-        sh.insert(sh.end(), args.begin(), args.end());
+        std::vector<std::string> sh{"-c", as_nobody + " timeout -s KILL " + limit + " \"$@\"",
+                                    "sh"};
+        for (auto& word : support::PluginCommand(args)) sh.push_back(word);
         exits[i] = support::Run({sh, home.env}, "/bin/sh").exit_code;
       });
     }

@@ -42,7 +42,7 @@ class Names {
  public:
   bool Available(std::string& why) const { return names_.Available(folder_.path(), why); }
   support::RunResult Run(const e2e::ApiHome& home, const std::string& command) const {
-    return Run(home, {VELMORA_BINARY, command});
+    return Run(home, support::PluginCommand({command}));
   }
   support::RunResult Run(const e2e::ApiHome& home, const std::vector<std::string>& command) const {
     return names_.Run(folder_.path(), command, home.env);
@@ -198,10 +198,12 @@ TEST(Proxy, AProxysNameNotFoundIsTheProxysOnEveryRun) {
   Tunnelled t;
   t.home.env["HTTPS_PROXY"] = "http://proxy.velmora.invalid:3128";
   constexpr int kRuns = 100;
-  const auto r = names.Run(t.home, {"sh", "-c",
-                                    "for i in $(seq " + std::to_string(kRuns) +
-                                        "); do /usr/bin/taskset -c 0 \"$0\" regions; done",
-                                    VELMORA_BINARY});
+  std::vector<std::string> loop{"sh", "-c",
+                                "for i in $(seq " + std::to_string(kRuns) +
+                                    "); do /usr/bin/taskset -c 0 \"$@\" regions; done",
+                                "sh"};
+  for (const auto& word : support::PluginCommand()) loop.push_back(word);
+  const auto r = names.Run(t.home, loop);
   const std::string want = ": could not resolve the proxy's host\n";
   int found = 0;
   for (std::size_t at = r.out.find(want); at != std::string::npos; at = r.out.find(want, at + 1)) {

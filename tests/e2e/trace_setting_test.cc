@@ -499,9 +499,10 @@ TEST(TraceSetting, StandardErrorThatIsATerminalTakesTheTraceUnderEachOfItsNames)
     const int held = open(device.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(held, 0);
     // The shell only puts the terminal in place of standard error.
-    const auto r = support::Run(
-        {.args = {"-c", R"(exec "$0" regions 2>"$1")", VELMORA_BINARY, device}, .env = home.env},
-        "/bin/sh");
+    std::vector<std::string> args{"-c", R"(terminal=$1; shift; exec "$@" regions 2>"$terminal")",
+                                  "sh", device};
+    for (const auto& word : support::PluginCommand()) args.push_back(word);
+    const auto r = support::Run({.args = args, .env = home.env}, "/bin/sh");
     ASSERT_EQ(fcntl(terminal, F_SETFL, O_NONBLOCK), 0);
     std::string screen;
     char chunk[4096];

@@ -168,7 +168,7 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
       }
       home.env[name] = value;
     }
-    auto r = system.Run(fake, {VELMORA_BINARY, "regions"}, home.env);
+    auto r = system.Run(fake, support::PluginCommand({"regions"}), home.env);
     if (c.want_trusted) {
       EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
       EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;

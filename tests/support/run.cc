@@ -26,7 +26,35 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+const std::string& Launcher() {
+  static const std::string launcher = [] {
+    const std::string chosen = Variable("VELMORA_TEST_LAUNCHER");
+    return chosen.empty() ? std::string(VELMORA_EMULATOR) : chosen;
+  }();
+  return launcher;
+}
+
 }  // namespace
+
+const std::string& PluginBinary() {
+  static const std::string binary = [] {
+    const std::string chosen = Variable("VELMORA_TEST_BINARY");
+    return chosen.empty() ? std::string(VELMORA_BINARY) : chosen;
+  }();
+  return binary;
+}
+
+bool Emulated() { return !Launcher().empty(); }
+
+std::vector<std::string> Launched(const std::string& program) {
+  if (!Emulated()) return {program};
+  return {Launcher(), program};
+}
 
 RunResult Run(const RunOptions& options, const std::string& binary) {
   // Long enough for any run on a loaded machine; only a hung child meets it.
@@ -54,8 +82,9 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> argv_s{binary};
+  std::vector<std::string> argv_s = binary.empty() ? PluginCommand() : std::vector{binary};
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
+  const std::string& program = argv_s.front();
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -78,7 +107,7 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   if (!kAddressSanitizer) malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
   pid_t pid;
-  int rc = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(in[0]);
@@ -101,7 +130,7 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 && !killed) {
-      ADD_FAILURE() << binary << " did not end within " << kLimit.count() << " minutes; killed";
+      ADD_FAILURE() << program << " did not end within " << kLimit.count() << " minutes; killed";
       kill(pid, SIGKILL);
       killed = true;
     }
@@ -146,8 +175,8 @@ RunResult RunLimited(const TempHome& home, std::vector<std::string> args, const 
   std::vector<std::string> sh{"-c",
                               limits + (limits.empty() ? "" : " && ") + "exec timeout -s KILL " +
                                   seconds + " \"$@\"" + redirect,
-                              "sh", VELMORA_BINARY};
-  sh.insert(sh.end(), args.begin(), args.end());
+                              "sh"};
+  for (auto& word : PluginCommand(args)) sh.push_back(word);
   return Run({sh, home.env}, "/bin/sh");
 }
 

@@ -23,11 +23,28 @@ struct RunOptions {
   bool stdout_closed = false;              // the reader of standard output is gone already
 };
 
-// Runs `binary` (default: the built plug-in) and waits for it. The child starts with the
-// default action for SIGPIPE, as a shell would start it, whatever this process does with it.
-// A child that has not ended after a few minutes is killed and the test fails, so that a hung
+// The plug-in under test: the build's own, or the file that VELMORA_TEST_BINARY names (a release
+// file).
+const std::string& PluginBinary();
+// Whether the programs under test run through an emulator, where this machine cannot run them
+// itself: the one that VELMORA_TEST_LAUNCHER names (for a file of another architecture), else that
+// of a build for another machine. Its memory and its loader are then the child's, and a program
+// that executes itself again needs it too.
+bool Emulated();
+// The words that start `program` of the build: the launcher, if any, then the program.
+std::vector<std::string> Launched(const std::string& program);
+// The words that run the plug-in with `args`.
+inline std::vector<std::string> PluginCommand(const std::vector<std::string>& args = {}) {
+  auto words = Launched(PluginBinary());
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+// Runs `binary` (default: the plug-in, through the launcher) and waits for it. The child starts
+// with the default action for SIGPIPE, as a shell would start it, whatever this process does with
+// it. A child that has not ended after a few minutes is killed and the test fails, so that a hung
 // run cannot hang the test binary.
-RunResult Run(const RunOptions& options, const std::string& binary = VELMORA_BINARY);
+RunResult Run(const RunOptions& options, const std::string& binary = "");
 
 // A fresh folder under the system's temporary folder, removed on destruction.
 class TempDir {
@@ -77,6 +94,9 @@ inline constexpr bool kAddressSanitizer = true;
 #else
 inline constexpr bool kAddressSanitizer = false;
 #endif
+// Whether a memory limit on a run is the program's alone: not under AddressSanitizer, nor under
+// an emulator, whose own memory would count against it.
+inline bool MemoryLimitsHold() { return !kAddressSanitizer && !Emulated(); }
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);

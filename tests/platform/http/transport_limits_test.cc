@@ -111,7 +111,7 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
 // process goes on. The room is this process's own, a little past what it holds already: a
 // server's first exchange has made what its threads need beforehand.
 TEST(Transport, AnAnswerThatMemoryCannotHoldEndsOnlyItsExchange) {
-  if (support::kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer admits no memory limit";
+  if (!support::MemoryLimitsHold()) GTEST_SKIP() << "a memory limit here is not the test's alone";
   auto env = CleanEnv();
   FakeServer server;
   server.On("GET", "/small").Reply(200, "{}");

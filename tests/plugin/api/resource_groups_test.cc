@@ -230,7 +230,10 @@ TEST_F(Lookup, TheContextSeesThePairTheLookupStored) {
 
 class ExitWithErrTest : public ::testing::Test {
  protected:
-  ExitWithErrTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  // An emulated test binary cannot execute itself again: there the child is a fork.
+  ExitWithErrTest() {
+    GTEST_FLAG_SET(death_test_style, support::Emulated() ? "fast" : "threadsafe");
+  }
   support::ColorEnv colors{"false"};
 };
 

@@ -32,7 +32,9 @@ class AddText : public ::testing::Test {
     const std::string folder = (root() / Sets()[i].dir).string();
     const std::string other = (root() / Sets()[1 - i].dir).string();
     args.insert(args.begin(), {"--other-set", other, folder});
-    return support::Run({.args = std::move(args)}, VELMORA_ADD_TEXT);
+    auto command = support::Launched(VELMORA_ADD_TEXT);
+    args.insert(args.begin(), command.begin() + 1, command.end());
+    return support::Run({.args = std::move(args)}, command.front());
   }
 
   // Fails where a file of the copy differs from its source.
@@ -251,6 +253,8 @@ TEST_F(AddText, RefusesATextThatMustReadAsInTheOtherSet) {
 // build folder it is given and refuses, writing nothing, a text that drops a placeholder or a
 // Japanese text without the blanks.
 TEST_F(AddText, TheScriptRefusesATextThatBreaksARule) {
+  if (support::Emulated())
+    GTEST_SKIP() << "the script runs the tool it builds without the emulator";
   fs::create_directories(copy.path() / "scripts");
   fs::copy(fs::path(VELMORA_SOURCE_DIR) / "scripts/add-text", copy.path() / "scripts/add-text");
   const std::map<std::string, std::string> env = {
