@@ -150,6 +150,8 @@ TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
   unreadable.On("CONNECT", t.host())
       .Reply({.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\nX: y\r\r\n\r\n"});
   support::FakeServer socks({.mode = support::Mode::kSocks5, .relay_to = t.api.port()});
+  support::FakeServer unreaching(
+      {.mode = support::Mode::kSocks5, .socks_refusal = support::SocksRefusal::kHostUnreachable});
   struct Case {
     const char* name;
     std::string proxy;
@@ -168,7 +170,10 @@ TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
        "socks5://127.0.0.1:" + std::to_string(socks.port()), "https://api.velmora.invalid", true,
        "could not resolve host \"api.velmora.invalid\""},
       {"a proxy that closes the connection", hang_up.URL(), "", false,
-       "the proxy closed the connection before it answered the tunnel request"},
+       "the proxy closed the connection before its answer to the tunnel request ended"},
+      {"a SOCKS proxy that cannot reach the host",
+       "socks5h://127.0.0.1:" + std::to_string(unreaching.port()), "", false,
+       "the SOCKS proxy could not connect to " + t.host() + " (host unreachable)"},
       {"a proxy that refuses the tunnel", refusing.URL(), "", false,
        "the proxy refused a tunnel to " + t.host() + " (status 403)"},
       {"a proxy whose answer cannot be read", unreadable.URL(), "", false,

@@ -362,6 +362,12 @@ void FakeServer::Serve(Connection& connection, int number) {
     std::size_t end;
     while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
       if (!connection.Read(buffer)) return;
+      // A request starts with its method, in capitals.
+      if (options_.mode == Mode::kPlain && (buffer[0] < 'A' || buffer[0] > 'Z')) {
+        connection.Write(
+            "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return;
+      }
     }
     if (options_.mode == Mode::kSilent) {
       buffer.clear();
@@ -420,8 +426,9 @@ void FakeServer::Serve(Connection& connection, int number) {
 }
 
 // The client's greeting, answered with no authentication, then its request to connect, answered
-// as granted whatever it names.
+// as granted whatever it names, unless the refusal of the options says otherwise.
 void FakeServer::ServeSocks(Connection& connection, int number) {
+  const SocksRefusal refusal = options_.socks_refusal;
   std::string in;
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(in[at]); };
   const auto need = [&](std::size_t size) {
@@ -432,6 +439,8 @@ void FakeServer::ServeSocks(Connection& connection, int number) {
   };
   if (!need(2) || !need(2 + byte(1))) return;
   in.erase(0, 2 + byte(1));
+  if (refusal == SocksRefusal::kCloseAfterGreeting) return;
+  if (refusal == SocksRefusal::kNoAcceptableMethod) return connection.Write("\x05\xff");
   connection.Write(std::string("\x05\x00", 2));
   if (!need(5)) return;
   const unsigned char type = byte(3);  // 1: IPv4, 3: a name of the length that follows, 4: IPv6
@@ -449,8 +458,10 @@ void FakeServer::ServeSocks(Connection& connection, int number) {
     requests_.push_back(
         {.method = "SOCKS5", .target = host + ":" + std::to_string(port), .connection = number});
   }
-  connection.Write(std::string("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
-  connection.Relay(options_.relay_to);
+  std::string reply("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10);
+  reply[1] = refusal == SocksRefusal::kNone ? '\0' : static_cast<char>(refusal);
+  connection.Write(reply);
+  if (refusal == SocksRefusal::kNone) connection.Relay(options_.relay_to);
 }
 
 Answer FakeServer::AnswerFor(const RecordedRequest& request) {

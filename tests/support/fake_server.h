@@ -4,7 +4,9 @@
 // A route asked far more often than any test needs is answered 500 from then on and fails the
 // test too, so that a client in a loop ends.
 // It also plays the failures a client must word: a port that refuses, a server that never
-// answers, and TLS with certificates made at test time (see test_tls.h).
+// answers, and TLS with certificates made at test time (see test_tls.h). As an HTTP server does,
+// it answers 400 and closes at once when a connection starts with bytes that no request starts
+// with, such as a SOCKS greeting.
 #pragma once
 
 #include <chrono>
@@ -101,8 +103,21 @@ enum class Mode {
   kHangUp,      // accepts connections and closes each at once
   kQueueFull,   // its queue of connections is kept full: a connection is neither opened nor refused
   // A SOCKS5 proxy that asks for no authentication: it records each connection's destination
-  // as a request "SOCKS5 host:port" and joins the connection to port `relay_to` of 127.0.0.1.
+  // as a request "SOCKS5 host:port" and joins the connection to port `relay_to` of 127.0.0.1,
+  // or refuses as `socks_refusal` says.
   kSocks5,
+};
+
+// How a SOCKS5 proxy refuses: at the greeting, or at the request to connect with the reply code
+// that the refusal's value is (RFC 1928).
+enum class SocksRefusal {
+  kNone = 0,
+  kNoAcceptableMethod = 0x100,  // none of the client's ways to authenticate
+  kCloseAfterGreeting = 0x101,  // the connection closed once the greeting is read
+  kGeneralFailure = 1,
+  kNotAllowed = 2,
+  kHostUnreachable = 4,
+  kConnectionRefused = 5,
 };
 
 struct ServerOptions {
@@ -116,8 +131,9 @@ struct ServerOptions {
   // the test when the server goes, whatever the options above say. None for a server that
   // serves a script for as long as it runs.
   std::optional<int> most_answers = kMostAnswersPerRoute;
-  CertificateOptions certificate;  // kTLS only
-  int relay_to = 0;                // kSocks5 only
+  CertificateOptions certificate;                    // kTLS only
+  int relay_to = 0;                                  // kSocks5 only
+  SocksRefusal socks_refusal = SocksRefusal::kNone;  // kSocks5 only
 };
 
 class FakeServer {

@@ -134,19 +134,71 @@ std::optional<Error> StopFailure(const Exchange& exchange, const Options& option
 }
 
 // A failure before the proxy's tunnel stands is the proxy's: it refused the tunnel, could not be
-// reached, closed the connection or answered what cannot be read.
+// reached, closed the connection or answered what cannot be read. A close is one failure however
+// much of the answer came: libcurl from 8.19 holds a line back until the next byte shows whether
+// a fold follows.
 Error ProxyFailure(const Exchange& exchange, CURLcode code, const std::string& host) {
   if (exchange.proxy_status != 0) {
     return Network("the proxy refused a tunnel to " + host + " (status " +
                    std::to_string(exchange.proxy_status) + ")");
   }
   if (code == CURLE_COULDNT_CONNECT) return Connect("could not connect to the proxy");
-  const bool ended =
-      code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR;
-  if (!exchange.proxy_answered && ended) {
-    return Network("the proxy closed the connection before it answered the tunnel request");
+  if (code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR) {
+    return Network("the proxy closed the connection before its answer to the tunnel request ended");
   }
   return ProxyUnreadable();
+}
+
+// A SOCKS proxy's failure, by libcurl's code for it (CURLINFO_PROXY_ERROR): the host it could
+// not reach or was not let reach, a way to authenticate it refused, a close, or an answer that is
+// none of SOCKS's, as an HTTP proxy's is.
+Error SocksFailure(long proxy_error, const std::string& host) {
+  const auto unreached = [&](const char* why) {
+    return Network("the SOCKS proxy could not connect to " + host + " (" + why + ")");
+  };
+  switch (proxy_error) {
+    case CURLPX_REPLY_GENERAL_SERVER_FAILURE:
+      return unreached("general failure");
+    case CURLPX_REPLY_NETWORK_UNREACHABLE:
+      return unreached("network unreachable");
+    case CURLPX_REPLY_HOST_UNREACHABLE:
+      return unreached("host unreachable");
+    case CURLPX_REPLY_CONNECTION_REFUSED:
+      return unreached("connection refused");
+    case CURLPX_REPLY_TTL_EXPIRED:
+      return unreached("TTL expired");
+    case CURLPX_REPLY_NOT_ALLOWED:
+      return Network("the SOCKS proxy does not allow a connection to " + host);
+    case CURLPX_NO_AUTH:
+      return Network("the SOCKS proxy accepts none of the ways to authenticate that were offered");
+    case CURLPX_USER_REJECTED:
+      return Network("the SOCKS proxy refused the user name and password");
+    case CURLPX_LONG_USER:
+    case CURLPX_LONG_PASSWD:
+      return Network("the SOCKS proxy's user name or password is too long");
+    case CURLPX_LONG_HOSTNAME:
+      return Network("the host's name is too long for the SOCKS proxy");
+    case CURLPX_GSSAPI:
+    case CURLPX_GSSAPI_PERMSG:
+    case CURLPX_GSSAPI_PROTECTION:
+      return Network("the GSS-API negotiation with the SOCKS proxy failed");
+    case CURLPX_CLOSED:
+    case CURLPX_RECV_ADDRESS:
+    case CURLPX_RECV_AUTH:
+    case CURLPX_RECV_CONNECT:
+    case CURLPX_RECV_REQACK:
+    case CURLPX_SEND_AUTH:
+    case CURLPX_SEND_CONNECT:
+    case CURLPX_SEND_REQUEST:
+      return Network("the SOCKS proxy closed the connection before it granted one to " + host);
+    case CURLPX_BAD_VERSION:
+      return Network("the proxy does not answer as a SOCKS proxy");
+    case CURLPX_BAD_ADDRESS_TYPE:
+    case CURLPX_UNKNOWN_MODE:
+      return Network("the SOCKS proxy's answer could not be read");
+    default:
+      return Network("the SOCKS proxy did not grant a connection to " + host);
+  }
 }
 
 // A failure on a connection that stood: in the TLS handshake, the answer's head or its body.
@@ -191,6 +243,11 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
               const Options& options, Clock::duration elapsed) {
   const Exchange& exchange = transfer.exchange;
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+  // A limit met once the proxy's answer has begun: from 8.19 libcurl refuses a line, one led by
+  // a NUL say, only when the next byte has come, where earlier ones refused it at once.
+  const bool limit = exchange.stop == Stop::kConnectLimit ||
+                     (exchange.stop == Stop::kNone && code == CURLE_OPERATION_TIMEDOUT);
+  if (limit && InProxyAnswer(exchange) && exchange.proxy_answered) return ProxyUnreadable();
   if (std::optional<Error> stopped = StopFailure(exchange, options, milliseconds)) {
     return *std::move(stopped);
   }
@@ -220,7 +277,7 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
     case CURLE_PROXY:
       // A SOCKS proxy's failure; that of looking up the host's name here is code 6 for 8.21.
       transfer.curl.easy_getinfo(transfer.handle, CURLINFO_PROXY_ERROR, &proxy_error);
-      if (proxy_error != CURLPX_RESOLVE_HOST) return Unworded(code);
+      if (proxy_error != CURLPX_RESOLVE_HOST) return SocksFailure(proxy_error, host);
       [[fallthrough]];
     case CURLE_COULDNT_RESOLVE_HOST:
       return Connect(text::Sprintf("could not resolve host %q", HostName(request.url)));

@@ -106,6 +106,10 @@ TEST(Transport, EachFailureOfTheProxysAnswerIsTheProxys) {
     std::string want;
   };
   const std::string unread = "the proxy's answer to the tunnel request could not be read";
+  const std::string closed =
+      "the proxy closed the connection before its answer to the tunnel request ended";
+  // What a proxy that keeps its connection open meets, past every other row's time.
+  constexpr auto kLimit = std::chrono::seconds(2);
   const Case cases[] = {
       {"a refusal",
        {.status = 403, .body = secret},
@@ -133,16 +137,25 @@ TEST(Transport, EachFailureOfTheProxysAnswerIsTheProxys) {
       {"more fields than the limit",
        {.hang_up = true, .interim = "HTTP/1.1 200 OK\r\n" + many},
        unread},
+      // libcurl from 8.19 refuses the line only when a byte after it shows that no fold follows,
+      // and none comes before the limit.
+      {"a line led by a NUL, the connection kept open",
+       {.bytes = "HTTP/1.1 200 OK\r\n" + std::string(1, '\0') + "X: y\r\n"},
+       unread},
+      // One close, however much of the head came: libcurl from 8.19 holds the status line back.
+      {"a close inside the status line", {.hang_up = true, .bytes = "HTTP/1.1 200 O"}, closed},
+      {"a close after the status line", {.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\n"}, closed},
       {"a close inside the head",
        {.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\nX: y\r\n"},
-       unread},
+       closed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeServer proxy;
     proxy.On("CONNECT", "velmora.test:443").Reply(c.answer);
     support::ScopedEnv proxies{{"HTTPS_PROXY", proxy.URL()}};
-    Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/"});
+    Result<Response> got =
+        Send({.method = "GET", .url = "https://velmora.test/"}, {.timeout = kLimit});
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().message, c.want);
     EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
@@ -152,8 +165,7 @@ TEST(Transport, EachFailureOfTheProxysAnswerIsTheProxys) {
     support::ScopedEnv proxies{{"HTTPS_PROXY", hang_up.URL()}};
     Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/"});
     ASSERT_FALSE(got);
-    EXPECT_EQ(got.error().message,
-              "the proxy closed the connection before it answered the tunnel request");
+    EXPECT_EQ(got.error().message, closed);
     EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
   }
   // Once the tunnel stands, a failure is the server's, whatever the proxy's answer held.
@@ -164,6 +176,64 @@ TEST(Transport, EachFailureOfTheProxysAnswerIsTheProxys) {
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error().message, "the TLS handshake with velmora.test failed");
   EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+}
+
+// A SOCKS proxy's refusal is worded by what it refused, the same on every libcurl, whether the
+// proxy or this computer looks the host's name up, and so is a proxy that does not speak SOCKS:
+// none is a connection that could not be opened.
+TEST(Transport, EachRefusalOfASocksProxyIsWordedForWhatItRefused) {
+  auto env = CleanEnv();
+  using support::SocksRefusal;
+  struct Case {
+    SocksRefusal refusal;
+    std::string want_before_host;
+    std::string want_after_host = "";
+  };
+  const Case cases[] = {
+      {SocksRefusal::kGeneralFailure, "the SOCKS proxy could not connect to ",
+       " (general failure)"},
+      {SocksRefusal::kHostUnreachable, "the SOCKS proxy could not connect to ",
+       " (host unreachable)"},
+      {SocksRefusal::kConnectionRefused, "the SOCKS proxy could not connect to ",
+       " (connection refused)"},
+      {SocksRefusal::kNotAllowed, "the SOCKS proxy does not allow a connection to "},
+      {SocksRefusal::kCloseAfterGreeting,
+       "the SOCKS proxy closed the connection before it granted one to "},
+  };
+  // socks5 hands the proxy an address, which no connection here goes to: the proxy refuses.
+  const std::pair<const char*, const char*> schemes[] = {{"socks5h", "velmora.test"},
+                                                         {"socks5", "192.0.2.1"}};
+  const auto send = [](const FakeServer& proxy, const char* scheme, const char* host) {
+    support::ScopedEnv proxies{
+        {"HTTPS_PROXY", std::string(scheme) + "://127.0.0.1:" + std::to_string(proxy.port())}};
+    return Send({.method = "GET", .url = std::string("https://") + host + "/"});
+  };
+  for (const Case& c : cases) {
+    FakeServer proxy({.mode = Mode::kSocks5, .socks_refusal = c.refusal});
+    for (const auto& [scheme, host] : schemes) {
+      SCOPED_TRACE(c.want_before_host + scheme);
+      Result<Response> got = send(proxy, scheme, host);
+      ASSERT_FALSE(got);
+      EXPECT_EQ(got.error().message, c.want_before_host + host + c.want_after_host);
+      EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+    }
+  }
+  FakeServer no_method({.mode = Mode::kSocks5, .socks_refusal = SocksRefusal::kNoAcceptableMethod});
+  // An HTTP proxy answers a SOCKS greeting with an HTTP refusal.
+  FakeServer http_proxy;
+  const std::pair<const FakeServer*, std::string> refusals[] = {
+      {&no_method, "the SOCKS proxy accepts none of the ways to authenticate that were offered"},
+      {&http_proxy, "the proxy does not answer as a SOCKS proxy"},
+  };
+  for (const auto& [proxy, want] : refusals) {
+    for (const auto& [scheme, host] : schemes) {
+      SCOPED_TRACE(want + scheme);
+      Result<Response> got = send(*proxy, scheme, host);
+      ASSERT_FALSE(got);
+      EXPECT_EQ(got.error().message, want);
+      EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+    }
+  }
 }
 
 TEST(Transport, FailuresComeBackAsTheirKinds) {
