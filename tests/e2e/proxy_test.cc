@@ -4,7 +4,6 @@
 // subdomain api.velmora.test as 127.0.0.1 and look up no other name, so that no run asks a name
 // server.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -193,28 +192,20 @@ TEST(Proxy, EachFailureBeforeTheTunnelStandsIsTheProxys) {
   EXPECT_TRUE(t.api.Requests().empty());
 }
 
-// libcurl 8.14 says at times that the host's name was not found where the proxy's lookup ends
-// at once, which a run on one processor makes likely: through an HTTP proxy, no name but the
-// proxy's is ever looked up, and every run says so.
-TEST(Proxy, AProxysNameNotFoundIsTheProxysOnEveryRun) {
+// libcurl 8.14 says that the host's name was not found where the proxy's lookup fails before
+// the call that starts it returns: a resolver that ends at once, or a name under .onion, which
+// libcurl from 8.5 refuses to look up. Through an HTTP proxy no name but the proxy's is ever
+// looked up, and the failure is the proxy's, every time.
+TEST(Proxy, AProxysNameNotFoundAtOnceIsTheProxys) {
   Names names;
   if (std::string why; !names.Available(why)) GTEST_SKIP() << why;
-  if (access("/usr/bin/taskset", X_OK) != 0) GTEST_SKIP() << "taskset is not installed";
   Tunnelled t;
-  t.home.env["HTTPS_PROXY"] = "http://proxy.velmora.invalid:3128";
-  constexpr int kRuns = 100;
-  std::vector<std::string> loop{"sh", "-c",
-                                "for i in $(seq " + std::to_string(kRuns) +
-                                    "); do /usr/bin/taskset -c 0 \"$@\" regions; done",
-                                "sh"};
-  for (const auto& word : support::PluginCommand()) loop.push_back(word);
-  const auto r = names.Run(t.home, loop);
-  const std::string want = ": could not resolve the proxy's host\n";
-  int found = 0;
-  for (std::size_t at = r.out.find(want); at != std::string::npos; at = r.out.find(want, at + 1)) {
-    ++found;
-  }
-  EXPECT_EQ(found, kRuns) << r.out;
+  t.home.env["HTTPS_PROXY"] = "http://proxy.velmora.onion:3128";
+  const auto r = names.Run(t.home, "regions");
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.out, std::string("Listing regions") + e2e::kAsUser + "FAILED\n" + kTip + "Get " +
+                       t.endpoint() +
+                       "/v1/regions?version=2019-01-01: could not resolve the proxy's host\n\n");
 }
 
 }  // namespace
