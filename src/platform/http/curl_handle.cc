@@ -16,6 +16,7 @@
 #include "platform/http/openssl.h"
 #include "platform/http/trust_store.h"
 #include "platform/http/url.h"
+#include "platform/text/printf.h"
 
 namespace platform::http {
 namespace {
@@ -25,6 +26,11 @@ bool Resolve(void* library, const char* name, F& out) {
   out = reinterpret_cast<F>(dlsym(library, name));
   return out != nullptr;
 }
+
+// The oldest libcurl that this program runs with: the oldest that a maintained Linux ships, and
+// the first with every function and option the transport relies on.
+constexpr unsigned kOldestNumber = 0x074c00;
+constexpr char kOldest[] = "7.76.0";
 
 // Opening the connection: name, TCP and, through a proxy, the tunnel.
 constexpr auto kConnectLimit = std::chrono::seconds(30);
@@ -159,41 +165,60 @@ const std::string kEmpty;
 
 Result<const Curl*> LoadCurl() {
   static const Result<const Curl*> loaded = []() -> Result<const Curl*> {
+    const auto unavailable = [](const std::string& why) {
+      return MakeError("HTTP is not available: " + why, ErrorKind::kNetwork);
+    };
     // The runtime's soname: the development symlink need not exist where the plug-in runs.
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
       const char* why = dlerror();
-      return MakeError(std::string("HTTP is not available: libcurl could not be loaded: ") +
-                           (why ? why : "unknown reason"),
-                       ErrorKind::kNetwork);
-    }
-    static Curl curl;
-    if (!Resolve(library, "curl_global_init", curl.global_init) ||
-        !Resolve(library, "curl_easy_init", curl.easy_init) ||
-        !Resolve(library, "curl_easy_setopt", curl.easy_setopt) ||
-        !Resolve(library, "curl_easy_getinfo", curl.easy_getinfo) ||
-        !Resolve(library, "curl_easy_cleanup", curl.easy_cleanup) ||
-        !Resolve(library, "curl_easy_strerror", curl.easy_strerror) ||
-        !Resolve(library, "curl_multi_init", curl.multi_init) ||
-        !Resolve(library, "curl_multi_add_handle", curl.multi_add_handle) ||
-        !Resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle) ||
-        !Resolve(library, "curl_multi_perform", curl.multi_perform) ||
-        !Resolve(library, "curl_multi_poll", curl.multi_poll) ||
-        !Resolve(library, "curl_multi_info_read", curl.multi_info_read) ||
-        !Resolve(library, "curl_multi_cleanup", curl.multi_cleanup) ||
-        !Resolve(library, "curl_slist_append", curl.slist_append) ||
-        !Resolve(library, "curl_slist_free_all", curl.slist_free_all)) {
-      return MakeError("HTTP is not available: libcurl lacks a function this program needs",
-                       ErrorKind::kNetwork);
-    }
-    if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      return MakeError("HTTP is not available: libcurl could not be initialised",
-                       ErrorKind::kNetwork);
+      // The loader's words name the file and what failed; a path from the environment is bounded.
+      const std::string_view said = why != nullptr ? why : "unknown reason";
+      return unavailable("libcurl.so.4 could not be loaded (" +
+                         text::EscapeControls(said.substr(0, 300)) + "); install libcurl " +
+                         kOldest +
+                         " or later: the package libcurl4 or libcurl4t64 on Debian and "
+                         "Ubuntu, libcurl on Fedora and RHEL, libcurl4 on openSUSE");
     }
     curl_version_info_data* (*version_info)(CURLversion) = nullptr;
-    if (Resolve(library, "curl_version_info", version_info)) {
-      curl.openssl = FindOpenSsl(library, *version_info(CURLVERSION_NOW));
+    if (!Resolve(library, "curl_version_info", version_info)) {
+      return unavailable("libcurl lacks curl_version_info, which this program needs");
     }
+    const curl_version_info_data& version = *version_info(CURLVERSION_NOW);
+    const std::string named =
+        "libcurl " + text::EscapeControls(
+                         std::string_view(version.version ? version.version : "").substr(0, 32));
+    if (version.version_num < kOldestNumber) {
+      return unavailable(named + " is older than " + kOldest +
+                         ", the oldest that this program runs with");
+    }
+    static Curl curl;
+    const char* missing = nullptr;
+    const auto need = [&](const char* name, auto& function) {
+      if (missing == nullptr && !Resolve(library, name, function)) missing = name;
+    };
+    need("curl_global_init", curl.global_init);
+    need("curl_easy_init", curl.easy_init);
+    need("curl_easy_setopt", curl.easy_setopt);
+    need("curl_easy_getinfo", curl.easy_getinfo);
+    need("curl_easy_cleanup", curl.easy_cleanup);
+    need("curl_easy_strerror", curl.easy_strerror);
+    need("curl_multi_init", curl.multi_init);
+    need("curl_multi_add_handle", curl.multi_add_handle);
+    need("curl_multi_remove_handle", curl.multi_remove_handle);
+    need("curl_multi_perform", curl.multi_perform);
+    need("curl_multi_poll", curl.multi_poll);
+    need("curl_multi_info_read", curl.multi_info_read);
+    need("curl_multi_cleanup", curl.multi_cleanup);
+    need("curl_slist_append", curl.slist_append);
+    need("curl_slist_free_all", curl.slist_free_all);
+    if (missing != nullptr) {
+      return unavailable(named + " lacks " + missing + ", which this program needs");
+    }
+    if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      return unavailable("libcurl could not be initialised");
+    }
+    curl.openssl = FindOpenSsl(library, version);
     return &curl;
   }();
   return loaded;
