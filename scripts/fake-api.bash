@@ -70,3 +70,20 @@ fake_api_endpoint() {
   [ -z "$fake_ca" ] || scheme=https
   export NIMBREL_VX_NG_API_ENDPOINT=$scheme://127.0.0.1:$fake_port
 }
+
+# The commands that show the sample account, as scripts/demo runs them and as the release files
+# are compared by: each its arguments, what it reads on standard input and a note for the demo.
+fake_api_tour=(
+  "images||"
+  "image 7f2a1c3e-5b6d-4e8f-9a0b-1c2d3e4f5a6b||"
+  "instances||"
+  "instances --json||every record of every page"
+  "instance 0717a1b2-c3d4-4e5f-8a6b-7c8d9e0f1a2b||"
+  "instance-network-interfaces 0717a1b2-c3d4-4e5f-8a6b-7c8d9e0f1a2b||"
+  "keys||"
+  "key-delete 636f6d6d-6f6e-4b65-9a00-000000000001|n|answered n"
+  "zones region-a||"
+  "vpcs||"
+  "subnet 5e7c9a1b-3d5f-4b7a-9c1e-2f4a6b8c0d1e||"
+  "image does-not-exist||the API's error document, as the user sees it"
+)

@@ -284,7 +284,8 @@ TEST(Transport, AHeadOfAnyShapeIsReadInBoundedWork) {
         .Reply({.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\n" + c.fields + "\r\n" + c.body});
     const auto before = ThreadCpu();
     ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/shaped"}), "");
-    EXPECT_LT(ThreadCpu() - before, std::chrono::seconds(1));
+    // An emulator of another machine does the same work many times slower.
+    EXPECT_LT(ThreadCpu() - before, std::chrono::seconds(support::Emulated() ? 30 : 1));
   }
 }
 
