@@ -74,15 +74,28 @@ const OpenSsl* FindOpenSsl(void* library, const curl_version_info_data& version)
   }
   static OpenSsl ssl;
   // dlsym searches the libraries libcurl loaded with it too.
-  const bool found = Resolve(library, "X509_STORE_new", ssl.store_new) &&
+  const bool hash = Resolve(library, "X509_NAME_hash_ex", ssl.name_hash_ex) ||
+                    Resolve(library, "X509_NAME_hash", ssl.name_hash);
+  const bool found = hash && Resolve(library, "X509_STORE_new", ssl.store_new) &&
                      Resolve(library, "X509_STORE_free", ssl.store_free) &&
                      Resolve(library, "X509_STORE_set_flags", ssl.store_set_flags) &&
                      Resolve(library, "X509_STORE_add_lookup", ssl.store_add_lookup) &&
+                     Resolve(library, "X509_STORE_set_ex_data", ssl.store_set_ex_data) &&
+                     Resolve(library, "X509_STORE_get_ex_data", ssl.store_get_ex_data) &&
+                     Resolve(library, "X509_STORE_set_get_issuer", ssl.store_set_get_issuer) &&
+                     Resolve(library, "X509_STORE_set_lookup_certs", ssl.store_set_lookup_certs) &&
+                     Resolve(library, "X509_STORE_CTX_get0_store", ssl.store_of) &&
+                     Resolve(library, "X509_STORE_CTX_get1_issuer", ssl.get1_issuer) &&
+                     Resolve(library, "X509_STORE_CTX_get1_certs", ssl.get1_certs) &&
                      Resolve(library, "X509_LOOKUP_file", ssl.lookup_file) &&
-                     Resolve(library, "X509_LOOKUP_hash_dir", ssl.lookup_hash_dir) &&
                      Resolve(library, "X509_LOOKUP_ctrl", ssl.lookup_ctrl) &&
+                     Resolve(library, "X509_load_cert_file", ssl.load_cert_file) &&
+                     Resolve(library, "X509_get_issuer_name", ssl.issuer_name) &&
+                     Resolve(library, "CRYPTO_get_ex_new_index", ssl.ex_new_index) &&
                      Resolve(library, "SSL_CTX_ctrl", ssl.ctx_ctrl) &&
-                     Resolve(library, "ERR_clear_error", ssl.clear_errors);
+                     Resolve(library, "ERR_clear_error", ssl.clear_errors) &&
+                     Resolve(library, "ERR_set_mark", ssl.set_error_mark) &&
+                     Resolve(library, "ERR_pop_to_mark", ssl.pop_to_error_mark);
   return found ? &ssl : nullptr;
 }
 

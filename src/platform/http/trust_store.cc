@@ -5,9 +5,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -17,14 +17,14 @@ namespace platform::http {
 namespace {
 
 constexpr char kHashedFolder[] = "/etc/ssl/certs";
-// The bundles of systems whose hashed folder holds no hash links, in the order looked for.
+// The bundles of the systems' families, in the order looked for.
 constexpr const char* kBundles[] = {
     "/etc/pki/tls/certs/ca-bundle.crt",                   // Fedora, RHEL and their kin
     "/etc/pki/ca-trust/extracted/pem/tls-ca-bundle.pem",  // the same, without the link
     "/etc/ssl/ca-bundle.pem",                             // openSUSE
     "/etc/pki/tls/cacert.pem",
     "/etc/ssl/cert.pem",
-    "/etc/ssl/certs/ca-certificates.crt",
+    "/etc/ssl/certs/ca-certificates.crt",  // Debian and its kin
 };
 
 std::string Getenv(const char* name) {
@@ -45,6 +45,7 @@ bool IsHashName(std::string_view name) {
   return true;
 }
 
+// A regular file, or a link to one: what may be opened without blocking, as a FIFO would.
 bool IsFile(const char* path) {
   struct stat st;
   return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
@@ -69,26 +70,58 @@ bool HoldsHashLinks(const char* folder) {
 // before those a server sends.
 constexpr unsigned long kChainFlags = X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN;
 
+// Where a store keeps its Authorities.
+int StoreIndex(const OpenSsl& ssl) {
+  static const int index =
+      ssl.ex_new_index(CRYPTO_EX_INDEX_X509_STORE, 0, nullptr, nullptr, nullptr, nullptr);
+  return index;
+}
+
+const OpenSsl* lookup_ssl = nullptr;  // set before any store has the lookups below
+
+Authorities& Of(X509_STORE_CTX* context) {
+  const OpenSsl& ssl = *lookup_ssl;
+  return *static_cast<Authorities*>(ssl.store_get_ex_data(ssl.store_of(context), StoreIndex(ssl)));
+}
+
+// The store's lookups of OpenSSL's own, with what the folders and the file on demand hold for
+// the name read into the store first, as OpenSSL's lookup by hash reads a folder.
+int GetIssuer(X509** issuer, X509_STORE_CTX* context, X509* certificate) {
+  const OpenSsl& ssl = *lookup_ssl;
+  Authorities& authorities = Of(context);
+  authorities.ReadFolders(ssl.issuer_name(certificate));
+  const int found = ssl.get1_issuer(issuer, context, certificate);
+  if (found != 0 || !authorities.ReadFileOnDemand()) return found;
+  return ssl.get1_issuer(issuer, context, certificate);
+}
+
+STACK_OF(X509) * LookupCertificates(X509_STORE_CTX* context, const X509_NAME* name) {
+  Of(context).ReadFolders(name);
+  return lookup_ssl->get1_certs(context, name);
+}
+
+// Each certificate of `file` into the store, through its file lookup; false when none was read.
+bool LoadFile(const OpenSsl& ssl, X509_STORE* store, const std::string& file) {
+  X509_LOOKUP* lookup = ssl.store_add_lookup(store, ssl.lookup_file());
+  return IsFile(file.c_str()) && lookup != nullptr &&
+         ssl.lookup_ctrl(lookup, X509_L_FILE_LOAD, file.c_str(), X509_FILETYPE_PEM, nullptr) > 0;
+}
+
 Result<std::shared_ptr<const Authorities>> Load(const OpenSsl& ssl, const Trust& trust) {
   X509_STORE* store = ssl.store_new();
   if (store == nullptr) return MakeError("out of memory for the authorities", ErrorKind::kNetwork);
-  auto loaded = std::make_shared<const Authorities>(ssl, store);
+  auto authorities = std::make_shared<Authorities>(ssl, trust, store);
+  lookup_ssl = &ssl;
+  const bool kept = ssl.store_set_ex_data(store, StoreIndex(ssl), authorities.get()) == 1;
   ssl.store_set_flags(store, kChainFlags);
-  bool read = true;
-  if (!trust.file.empty()) {
-    X509_LOOKUP* file = ssl.store_add_lookup(store, ssl.lookup_file());
-    read = file != nullptr && ssl.lookup_ctrl(file, X509_L_FILE_LOAD, trust.file.c_str(),
-                                              X509_FILETYPE_PEM, nullptr) > 0;
-  }
-  if (read && !trust.folder.empty()) {
-    X509_LOOKUP* folders = ssl.store_add_lookup(store, ssl.lookup_hash_dir());
-    read = folders != nullptr && ssl.lookup_ctrl(folders, X509_L_ADD_DIR, trust.folder.c_str(),
-                                                 X509_FILETYPE_PEM, nullptr) > 0;
-  }
+  ssl.store_set_get_issuer(store, GetIssuer);
+  ssl.store_set_lookup_certs(store, LookupCertificates);
+  const bool read = trust.file.empty() || trust.file_on_demand || LoadFile(ssl, store, trust.file);
   // What OpenSSL noted of a failure here is no later handshake's.
   ssl.clear_errors();
+  if (!kept) return MakeError("out of memory for the authorities", ErrorKind::kNetwork);
   if (!read) return UnreadableAuthorities();
-  return loaded;
+  return std::shared_ptr<const Authorities>(std::move(authorities));
 }
 
 }  // namespace
@@ -98,14 +131,16 @@ Trust TrustStore() {
   std::string folder = Getenv("SSL_CERT_DIR");
   if (!file.empty()) return {std::move(file), folder.empty() ? kHashedFolder : std::move(folder)};
   if (!folder.empty()) return {"", std::move(folder)};
-  // A lookup by hash reads only the authorities a handshake asks for, while parsing a whole
-  // bundle costs a run tens of milliseconds of CPU: the bundle only where the system has no
-  // hashed folder.
   static const Trust system = []() -> Trust {
-    if (HoldsHashLinks(kHashedFolder)) return {"", kHashedFolder};
-    for (const char* bundle : kBundles) {
-      if (IsFile(bundle)) return {bundle, ""};
+    std::string bundle;
+    for (const char* path : kBundles) {
+      if (bundle.empty() && IsFile(path)) bundle = path;
     }
+    // What OpenSSL's default paths trust, the bundle and the hashed folder beside it. A lookup by
+    // hash reads only the authorities a handshake asks for, while parsing a whole bundle costs a
+    // run tens of milliseconds of CPU: that only where the folder lacks an issuer.
+    if (HoldsHashLinks(kHashedFolder)) return {bundle, kHashedFolder, !bundle.empty()};
+    if (!bundle.empty()) return {bundle, ""};
     return {"", kHashedFolder};
   }();
   return system;
@@ -117,6 +152,44 @@ bool Authorities::CheckWith(void* tls_context) const {
   // SSL_CTX_set1_verify_cert_store: the context holds a reference of its own.
   return ssl_.ctx_ctrl(static_cast<SSL_CTX*>(tls_context), SSL_CTRL_SET_VERIFY_CERT_STORE, 1,
                        store_) == 1;
+}
+
+void Authorities::ReadFolders(const X509_NAME* name) {
+  const unsigned long hash = ssl_.NameHash(name);
+  const std::lock_guard lock(mutex_);
+  if (trust_.folder.empty() || !hashes_read_.insert(hash).second) return;
+  X509_LOOKUP* lookup = ssl_.store_add_lookup(store_, ssl_.lookup_file());
+  if (lookup == nullptr) return;
+  // A file that cannot be read ends the folder's sequence for the hash, as OpenSSL's lookup has
+  // it; what OpenSSL noted of that is not the handshake's.
+  ssl_.set_error_mark();
+  std::string_view folders = trust_.folder;
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    folders.remove_prefix(colon == std::string_view::npos ? folders.size() : colon + 1);
+    if (folder.empty()) continue;
+    for (int sequence = 0;; ++sequence) {
+      char file[24];
+      std::snprintf(file, sizeof file, "/%08lx.%d", hash, sequence);
+      const std::string path = std::string(folder) + file;
+      if (!IsFile(path.c_str()) ||
+          ssl_.load_cert_file(lookup, path.c_str(), X509_FILETYPE_PEM) == 0) {
+        break;
+      }
+    }
+  }
+  ssl_.pop_to_error_mark();
+}
+
+bool Authorities::ReadFileOnDemand() {
+  const std::lock_guard lock(mutex_);
+  if (!trust_.file_on_demand || file_read_) return false;
+  file_read_ = true;
+  ssl_.set_error_mark();
+  const bool read = LoadFile(ssl_, store_, trust_.file);
+  ssl_.pop_to_error_mark();
+  return read;
 }
 
 Result<std::shared_ptr<const Authorities>> LoadAuthorities(const OpenSsl& ssl, const Trust& trust) {
