@@ -35,21 +35,20 @@ function(velmora_tests name dir)
 endfunction()
 
 # velmora_static_module(PREFIX TARGET): TARGET links the static archives of the pkg-config module
-# found as PREFIX and of every library its static link names, but glibc's own, which stay shared.
+# found as PREFIX and of every library its static link names (as RE2's names Abseil's and
+# libatomic), each found where the linker looks, but glibc's own, which stay shared.
 function(velmora_static_module prefix target)
   set(archives)
   foreach(library IN LISTS ${prefix}_STATIC_LIBRARIES)
     if(library MATCHES "^(c|m|dl|rt|pthread)$")
       list(APPEND archives ${library})
-      continue()
+    else()
+      list(APPEND archives -l:lib${library}.a)
     endif()
-    find_library(archive NAMES lib${library}.a HINTS ${${prefix}_STATIC_LIBRARY_DIRS} NO_CACHE
-                 REQUIRED)
-    list(APPEND archives ${archive})
-    unset(archive)
   endforeach()
   add_library(${target} INTERFACE)
   target_include_directories(${target} INTERFACE ${${prefix}_STATIC_INCLUDE_DIRS})
   target_compile_options(${target} INTERFACE ${${prefix}_STATIC_CFLAGS_OTHER})
+  target_link_directories(${target} INTERFACE ${${prefix}_STATIC_LIBRARY_DIRS})
   target_link_libraries(${target} INTERFACE ${archives})
 endfunction()
