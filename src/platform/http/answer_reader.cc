@@ -79,10 +79,12 @@ Stop CheckField(Exchange& exchange, const std::string& name, const std::string& 
     exchange.coded = true;
     for (const std::string_view element : text::Split(value, ',')) {
       const std::string_view coding = Trim(element);
-      if (!coding.empty() && !text::EqualFoldAscii(coding, "chunked")) {
+      if (coding.empty()) continue;
+      if (!text::EqualFoldAscii(coding, "chunked")) {
         exchange.coding = std::string(CodingName(coding));
         return Stop::kCoding;
       }
+      exchange.chunked = true;
     }
   }
   // Which of the two frames the body, libcurl 8.14 reads otherwise than the rest.
@@ -116,13 +118,14 @@ Stop StatusLine(Exchange& exchange, std::string_view text) {
   response.status = status;
   response.reason = std::string(Trim(text.substr(std::min<std::size_t>(13, text.size()))));
   exchange.length.reset();
-  exchange.coded = false;
+  exchange.coded = exchange.chunked = exchange.libcurl_chunked = false;
   exchange.phase = proxy ? Phase::kProxyHead : Phase::kHead;
   return Stop::kNone;
 }
 
 // The empty line that ends a head. The proxy's tunnel stands after a 2xx; after another answer,
-// libcurl gives up or asks again. After an interim answer another head comes.
+// libcurl gives up or asks again. After an interim answer another head comes. libcurl reads a
+// body to the connection's end unless it is chunked: one of no length ends here.
 Stop EndOfHead(Exchange& exchange) {
   const int status = exchange.response.status;
   if (exchange.phase == Phase::kProxyHead) {
@@ -130,8 +133,23 @@ Stop EndOfHead(Exchange& exchange) {
     exchange.phase = status / 100 == 2 ? Phase::kStatusLine : Phase::kProxyStatusLine;
     return Stop::kNone;
   }
-  exchange.phase = status / 100 == 1 ? Phase::kStatusLine : Phase::kBody;
-  return Stop::kNone;
+  if (status / 100 == 1) {
+    exchange.phase = Phase::kStatusLine;
+    return Stop::kNone;
+  }
+  exchange.phase = Phase::kBody;
+  exchange.chunks.on = exchange.chunked && !exchange.libcurl_chunked;
+  return exchange.length == 0ULL ? Stop::kWhole : Stop::kNone;
+}
+
+// Whether libcurl frames the body as chunked by this line as it sees it: up to 8.14, a field's
+// first line alone.
+void NoteFraming(Exchange& exchange, std::string_view text) {
+  constexpr std::string_view kName = "Transfer-Encoding:";
+  if (!text::EqualFoldAscii(text.substr(0, kName.size()), kName)) return;
+  for (const std::string_view element : text::Split(text.substr(kName.size()), ',')) {
+    if (text::EqualFoldAscii(Trim(element), "chunked")) exchange.libcurl_chunked = true;
+  }
 }
 
 // A field line of a head, its folds joined.
@@ -230,6 +248,7 @@ Stop ReadLine(Exchange& exchange, std::string_view line) {
     case Phase::kHead:
       if (text.empty()) return EndOfHead(exchange);
       if (fold) return Stop::kMalformed;  // right after a status line: nothing to continue
+      if (exchange.phase == Phase::kHead) NoteFraming(exchange, text);
       Hold(exchange, HeldLine::Kind::kField, text, end);
       return Stop::kNone;
     case Phase::kBody:
@@ -241,6 +260,89 @@ Stop ReadLine(Exchange& exchange, std::string_view line) {
 std::size_t StopWith(Exchange& exchange, Stop stop) {
   exchange.stop = stop;
   return 0;
+}
+
+// Bytes of the body, kept up to the transport's limit or what the list's budget has left.
+Stop Keep(Exchange& exchange, std::string_view bytes) {
+  std::string& body = exchange.response.body;
+  const Stop over = exchange.budget != nullptr ? Stop::kBudget : Stop::kBodyLimit;
+  if (body.empty() && exchange.length) {
+    // A body announced past the limit is refused before any of it is kept; one within it gets
+    // its one allocation, up to kMaxReserve.
+    const unsigned long long announced = *exchange.length;
+    if (announced > exchange.body_limit) return over;
+    body.reserve(std::min(static_cast<std::size_t>(announced), kMaxReserve));
+  }
+  if (bytes.size() > exchange.body_limit - body.size()) return over;
+  body.append(bytes);
+  return Stop::kNone;
+}
+
+// The most a chunk's size line or a trailer of a body read here may hold, as libcurl holds it.
+constexpr std::size_t kMaxChunkLine = 4096;
+
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A chunk's size: hexadecimal digits, then perhaps an extension after ";", which names nothing
+// that a request of ours asks for.
+std::optional<unsigned long long> ChunkSize(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && IsHexDigit(text[digits])) ++digits;
+  unsigned long long size = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + digits, size, 16);
+  const std::string_view rest = Trim(text.substr(digits));
+  if (digits == 0 || error != std::errc() || (!rest.empty() && rest[0] != ';')) {
+    return std::nullopt;
+  }
+  return size;
+}
+
+// A whole line of a chunked body read here: a chunk's size, the line end after its data, or a
+// trailer, held to the rules of any; the empty line after the trailers ends the body.
+Stop ChunkLine(Exchange& exchange) {
+  OwnChunks& chunks = exchange.chunks;
+  std::string_view text = std::string_view(chunks.line).substr(0, chunks.line.size() - 1);
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  if (chunks.part == OwnChunks::Part::kTrailers) {
+    return text.empty() ? Stop::kWhole : ReadLine(exchange, chunks.line);
+  }
+  if (text.find_first_of(std::string_view("\0\r", 2)) != std::string_view::npos) {
+    return Stop::kMalformed;
+  }
+  if (chunks.part == OwnChunks::Part::kDataEnd) {
+    chunks.part = OwnChunks::Part::kSize;
+    return text.empty() ? Stop::kNone : Stop::kMalformed;
+  }
+  const std::optional<unsigned long long> size = ChunkSize(text);
+  if (!size) return Stop::kMalformed;
+  chunks.left = *size;
+  chunks.part = *size == 0 ? OwnChunks::Part::kTrailers : OwnChunks::Part::kData;
+  return Stop::kNone;
+}
+
+// Bytes of a chunked body that libcurl hands over as they came.
+Stop Unchunk(Exchange& exchange, std::string_view bytes) {
+  OwnChunks& chunks = exchange.chunks;
+  while (!bytes.empty()) {
+    if (chunks.part == OwnChunks::Part::kData) {
+      const std::string_view data = bytes.substr(0, chunks.left);
+      if (const Stop stop = Keep(exchange, data); stop != Stop::kNone) return stop;
+      chunks.left -= data.size();
+      bytes.remove_prefix(data.size());
+      if (chunks.left == 0) chunks.part = OwnChunks::Part::kDataEnd;
+      continue;
+    }
+    const std::size_t feed = bytes.find('\n');
+    const std::string_view piece =
+        bytes.substr(0, feed == std::string_view::npos ? bytes.size() : feed + 1);
+    if (chunks.line.size() + piece.size() > kMaxChunkLine) return Stop::kMalformed;
+    chunks.line += piece;
+    bytes.remove_prefix(piece.size());
+    if (feed == std::string_view::npos) break;
+    if (const Stop stop = ChunkLine(exchange); stop != Stop::kNone) return stop;
+    chunks.line.clear();
+  }
+  return Stop::kNone;
 }
 
 }  // namespace
@@ -260,22 +362,21 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
-  std::string& body = exchange.response.body;
-  const std::size_t n = size * count;
-  const Stop over = exchange.budget != nullptr ? Stop::kBudget : Stop::kBodyLimit;
+  std::string_view bytes(data, size * count);
   return Guarded(exchange, [&]() -> std::size_t {
     // Every libcurl hands over the empty line that ends a head before its body: a body before
     // it is libcurl reading the answer otherwise than these rules.
     if (exchange.phase != Phase::kBody) return StopWith(exchange, Stop::kMalformed);
-    if (body.empty() && exchange.length) {
-      // A body announced past the limit is refused before any of it is kept; one within it
-      // gets its one allocation, up to kMaxReserve.
-      const unsigned long long announced = *exchange.length;
-      if (announced > exchange.body_limit) return StopWith(exchange, over);
-      body.reserve(std::min(static_cast<std::size_t>(announced), kMaxReserve));
+    if (exchange.chunks.on) {
+      const Stop stop = Unchunk(exchange, bytes);
+      return stop == Stop::kNone ? bytes.size() : StopWith(exchange, stop);
     }
-    if (n > exchange.body_limit - body.size()) return StopWith(exchange, over);
-    body.append(data, n);
+    // What comes past the length is none of the answer.
+    const std::size_t n = bytes.size();
+    if (exchange.length) bytes = bytes.substr(0, *exchange.length - exchange.response.body.size());
+    if (const Stop stop = Keep(exchange, bytes); stop != Stop::kNone)
+      return StopWith(exchange, stop);
+    if (exchange.length == exchange.response.body.size()) return StopWith(exchange, Stop::kWhole);
     return n;
   });
 }

@@ -23,6 +23,8 @@
 // - the lines after a chunked body, its trailers, are held to the rules of a field line and are
 //   none of the head's.
 // Through a proxy, the proxy's answer to the tunnel request comes first, read by the same rules.
+// The body ends where the head says, by the plug-in's reading of it: libcurl reads no
+// Content-Length, and a chunked body whose coding libcurl did not see is unpacked here.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +48,15 @@ struct HeldLine {
   enum class Kind { kNone, kField, kProxyStatus } kind = Kind::kNone;
   std::string text;
   std::size_t end = 0;  // the bytes of its line end
+};
+
+// A chunked body that the plug-in reads itself: where the coding came on a fold, libcurl up to
+// 8.14 frames the body otherwise and hands its bytes over as they came.
+struct OwnChunks {
+  bool on = false;
+  enum class Part { kSize, kData, kDataEnd, kTrailers } part = Part::kSize;
+  unsigned long long left = 0;  // of the chunk's data
+  std::string line;             // a size line, the line end after a chunk's data or a trailer
 };
 
 // The name of a refused coding, from an element of Transfer-Encoding: its first word. A fold that

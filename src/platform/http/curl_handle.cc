@@ -331,6 +331,9 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   // No coding is unpacked, whatever the answer names: before 8.1 libcurl would unpack transfer
   // codings as well as content codings that no request asked for.
   set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  // The body ends where the plug-in reads its length (answer_reader.h): up to 8.14 libcurl reads
+  // a folded Content-Length by its first line alone, and 8.14 refuses that line when it is empty.
+  set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   set(CURLOPT_HTTPHEADER, transfer.header);
   // The proxy's answer to the tunnel request goes to the header callback too, read by its rules.
   set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 0L);

@@ -65,6 +65,7 @@ enum class Stop {
   kHandshake,
   kCoding,     // a transfer coding that no request asks for
   kMalformed,  // a line or a head that the rules of answer_reader.h refuse
+  kWhole,      // no failure: the body ended where the plug-in's reading of its head says
 };
 
 // Where the answer stands: a head begins with its status line and ends at an empty line; through
@@ -94,6 +95,9 @@ struct Exchange {
   std::optional<unsigned long long> length;  // the head's Content-Length
   HeldLine held;                             // the line whose folds may yet come
   bool coded = false;                        // the head has a Transfer-Encoding field
+  bool chunked = false;                      // which names chunked
+  bool libcurl_chunked = false;              // as libcurl reads its lines, each alone up to 8.14
+  OwnChunks chunks;                          // read by the plug-in where libcurl reads otherwise
   // The first place a head of the server's answer names: later ones must be the same.
   std::optional<std::string> location;
   std::size_t body_limit = 0;

@@ -90,6 +90,7 @@ Error LineTooLong() {
 Error HeadCut() {
   return Network("the server closed the connection before its answer's header ended");
 }
+Error BodyCut() { return Network("the server closed the connection before its answer ended"); }
 Error ProxyUnreadable() {
   return Network("the proxy's answer to the tunnel request could not be read");
 }
@@ -104,6 +105,7 @@ std::optional<Error> StopFailure(const Exchange& exchange, const Options& option
   };
   switch (exchange.stop) {
     case Stop::kNone:
+    case Stop::kWhole:
       return std::nullopt;
     case Stop::kHeaderLimit:
       return read(
@@ -227,13 +229,22 @@ Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& 
     if (ended) return HeadCut();
     return HeadMalformed();
   }
-  const std::size_t received = exchange.response.body.size();
-  if (code == CURLE_PARTIAL_FILE && exchange.length && *exchange.length > received) {
-    return Network("the answer ended " + std::to_string(*exchange.length - received) +
-                   " bytes short of its length of " + std::to_string(*exchange.length));
-  }
-  if (ended) return Network("the server closed the connection before its answer ended");
+  if (ended) return BodyCut();
   return BodyMalformed();
+}
+
+// A body that the connection's end cut short of where its head says it ends. libcurl, which
+// reads no length, takes it for whole.
+std::optional<Error> ShortBody(const Exchange& exchange, const Request& request) {
+  if (exchange.chunks.on) return BodyCut();
+  const int status = exchange.response.status;
+  const std::size_t received = exchange.response.body.size();
+  if (!exchange.length || *exchange.length <= received || request.method == "HEAD" ||
+      status == 204 || status == 304) {
+    return std::nullopt;
+  }
+  return Network("the answer ended " + std::to_string(*exchange.length - received) +
+                 " bytes short of its length of " + std::to_string(*exchange.length));
 }
 
 // The words of a failed transfer are the transport's own, from libcurl's code and what the
@@ -340,13 +351,17 @@ class CurlTransport final : public Transport {
     const CURLcode code = Perform(transfer);
     const Clock::duration elapsed = Clock::now() - exchange.start;
     // libcurl 8.21 hands over a head's last line when the connection has ended, and takes no
-    // refusal of it then.
-    if (code != CURLE_OK || exchange.stop != Stop::kNone) {
+    // refusal of it then. A body that ended where its head says ends the transfer.
+    const bool whole = exchange.stop == Stop::kWhole;
+    if (!whole && (code != CURLE_OK || exchange.stop != Stop::kNone)) {
       return Failure(transfer, code, request, options_, elapsed);
     }
     // Whole only where its head ended: every libcurl takes a head cut after its status line, and
     // 8.21 one cut after any line.
     if (exchange.phase != Phase::kBody) return HeadCut();
+    if (!whole) {
+      if (std::optional<Error> cut = ShortBody(exchange, request)) return *std::move(cut);
+    }
     if (request.budget != nullptr) request.budget->Spend(exchange.response.body.size());
     return std::move(exchange.response);
   }

@@ -2,6 +2,7 @@
 // transfer codings, its length and its trailers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/http/http.h"
@@ -39,6 +40,8 @@ TEST(Transport, ATransferCodingThatNoRequestAsksForIsRefused) {
        std::string(64, 'x')},
       {"a coding with a control character, written out", "x\x01y", chunked, "", "x\\x01y"},
       {"chunked", "chunked", chunked, "", ""},
+      // libcurl up to 8.14 see no coding on the first line, and frame the body otherwise.
+      {"chunked on the fold alone", "\r\n chunked", chunked, "", ""},
       {"chunked in capitals, with an empty element", "CHUNKED, ", chunked, "", ""},
       {"a head whose lines end in bare line feeds, read before the answer's", "chunked", chunked,
        "HTTP/1.1 200 OK\nTransfer-Encoding: gzip\n\n", "gzip"},
@@ -91,6 +94,12 @@ TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
       {"an empty element between two numbers", {{"Content-Length", "2,,2"}}, "{}", kMalformed},
       {"a fold that gives the number again", {{"Content-Length", "2\r\n ,2"}}, "{}", ""},
       {"a fold that gives another", {{"Content-Length", "2\r\n ,3"}}, "{} ", kMalformed},
+      // libcurl 8.14 refuses the first line alone, 8.21 reads the fold's number.
+      {"a number on the fold alone", {{"Content-Length", "\r\n 2"}}, "{}", ""},
+      {"bytes past the length, which are none of the answer",
+       {{"Content-Length", "2"}},
+       "{}xx",
+       ""},
       {"a length and chunks together",
        {{"Content-Length", "2"}, {"Transfer-Encoding", "chunked"}},
        "2\r\n{}\r\n0\r\n\r\n",
@@ -103,6 +112,17 @@ TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
     ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/sized"}), c.want_error);
   }
 
+  // libcurl reads no length: a body ends at the plug-in's, on a connection that stays open too.
+  for (const std::string body : {"", "{}"}) {
+    SCOPED_TRACE("a connection that stays open, a body of " + std::to_string(body.size()));
+    FakeServer open;
+    open.On("GET", "/sized").Reply(200, body);
+    Result<Response> got = Send({.method = "GET", .url = open.URL() + "/sized"},
+                                {.timeout = std::chrono::seconds(20)});  // a guard against a hang
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->body, body);
+  }
+
   FakeServer server;
   server.On("GET", "/trailed")
       .Reply(200, "1\r\n{\r\n1\r\n}\r\n0\r\nX-Trailer: t\r\n\r\n",
@@ -111,6 +131,45 @@ TEST(Transport, AnAnswersLengthIsOneNumberAndItsTrailersAreNoneOfItsHead) {
   ASSERT_TRUE(got) << got.error().message;
   EXPECT_EQ(got->body, "{}");
   EXPECT_EQ(got->header, (Header{{"Transfer-Encoding", "chunked"}, {"X-Head", "h"}}));
+}
+
+// A chunked body is read one way wherever its coding stands: where it came on a fold of its field,
+// libcurl up to 8.14 frame the body otherwise, and the plug-in unpacks it itself, to the empty
+// line after its trailers, on a connection that stays open too.
+TEST(Transport, AChunkedBodyIsReadOneWayWhereverItsCodingStands) {
+  auto env = CleanEnv();
+  struct Case {
+    const char* name;
+    std::string body;  // as sent
+    bool hang_up;      // the connection closes once the body is written
+    std::string want_error;
+  };
+  const Case cases[] = {
+      {"two chunks", "1\r\n{\r\n1\r\n}\r\n0\r\n\r\n", false, ""},
+      {"an extension and a trailer", "2;x=\"y\"\r\n{}\r\n0\r\nX-T: t\r\n\r\n", false, ""},
+      {"bare line feeds", "2\n{}\n0\n\n", false, ""},
+      {"no last chunk", "2\r\n{}\r\n", true,
+       "the server closed the connection before its answer ended"},
+      {"a size that is no number", "x2\r\n{}\r\n0\r\n\r\n", true,
+       "the server's answer could not be read: its body is malformed"},
+      {"more data than the size", "1\r\n{}\r\n0\r\n\r\n", true,
+       "the server's answer could not be read: its body is malformed"},
+      {"a trailer without a colon", "2\r\n{}\r\n0\r\nX-T\r\n\r\n", true,
+       "the server's answer could not be read: its body is malformed"},
+  };
+  for (const Case& c : cases) {
+    for (const char* field : {"Transfer-Encoding: chunked", "Transfer-Encoding:\r\n chunked"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + field);
+      FakeServer server;
+      server.On("GET", "/chunked")
+          .Reply({.hang_up = c.hang_up,
+                  .bytes = "HTTP/1.1 200 OK\r\n" + std::string(field) + "\r\n\r\n" + c.body});
+      // A guard against a body that never ends, with ample room.
+      ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/chunked"},
+                               {.timeout = std::chrono::seconds(20)}),
+                          c.want_error);
+    }
+  }
 }
 
 // Trailers are held to the rules of a field line, whichever libcurl reads them, and a trailer
