@@ -94,8 +94,10 @@ std::string Pem(X509* cert) {
 struct Authorities {
   TempDir dir;
   Identity test = MakeIdentity("Velmora Test Authority", nullptr, true, {});
+  Identity intermediate = MakeIdentity("Velmora Test Intermediate Authority", &test, true, {});
   Identity other = MakeIdentity("Velmora Other Authority", nullptr, true, {});
   std::string test_file = Write("test-ca.pem", test);
+  std::string intermediate_file = Write("intermediate-ca.pem", intermediate);
   std::string other_file = Write("other-ca.pem", other);
 
   std::string Write(const char* name, const Identity& id) {
@@ -113,6 +115,7 @@ Authorities& Shared() {
 }  // namespace
 
 const std::string& TestAuthorityFile() { return Shared().test_file; }
+const std::string& IntermediateAuthorityFile() { return Shared().intermediate_file; }
 const std::string& OtherAuthorityFile() { return Shared().other_file; }
 
 std::string TestAuthorityHashName() {
@@ -123,11 +126,17 @@ std::string TestAuthorityHashName() {
 
 TlsServerContext::TlsServerContext(const CertificateOptions& options) {
   Authorities& authorities = Shared();
-  Identity leaf = MakeIdentity(options.hosts.empty() ? "server" : options.hosts.front(),
-                               options.self_signed ? nullptr : &authorities.test, false, options);
+  const Identity* issuer = options.self_signed    ? nullptr
+                           : options.intermediate ? &authorities.intermediate
+                                                  : &authorities.test;
+  Identity leaf = MakeIdentity(options.hosts.empty() ? "server" : options.hosts.front(), issuer,
+                               false, options);
   ctx_ = SSL_CTX_new(TLS_server_method());
   Check(ctx_ != nullptr, "a server context");
   Check(SSL_CTX_use_certificate(ctx_, leaf.cert) == 1, "the server certificate");
+  if (options.intermediate) {
+    Check(SSL_CTX_add1_chain_cert(ctx_, authorities.intermediate.cert) == 1, "the chain");
+  }
   Check(SSL_CTX_use_PrivateKey(ctx_, leaf.key) == 1, "the server key");
   X509_free(leaf.cert);
   EVP_PKEY_free(leaf.key);

@@ -122,12 +122,12 @@ inline bool InProxyAnswer(const Exchange& exchange) {
   return exchange.phase == Phase::kProxyStatusLine || exchange.phase == Phase::kProxyHead;
 }
 
-// The multi handle that runs this thread's transfers, made at the first one. libcurl keeps in it
-// what is meant to hold for the run: the authorities parsed from a bundle above all, which would
-// otherwise cost each request tens of milliseconds. Each transfer has an easy handle of its own,
-// so that nothing of an earlier answer lingers in the next (libcurl before 8.1 kept a pointer to
-// the last header of a reset handle's previous transfer, and a malformed head then wrote through
-// it), and every transfer opens and closes a connection of its own.
+// The multi handle that runs this thread's transfers, made at the first one. It keeps no
+// authorities, which the transport loads itself (trust_store.h), and nothing of one transfer for
+// the next: each transfer has an easy handle of its own, so that nothing of an earlier answer
+// lingers in the next (libcurl before 8.1 kept a pointer to the last header of a reset handle's
+// previous transfer, and a malformed head then wrote through it), and opens and closes a
+// connection of its own.
 CURLM* ThreadMulti(const Curl& curl);
 
 // One transfer on an easy handle of its own, with what the handle points at while it runs: the

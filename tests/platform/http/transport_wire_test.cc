@@ -133,7 +133,7 @@ TEST(Transport, AuthoritiesThatCannotBeReadAreAFailureOfTheirOwn) {
   support::TempDir dir;
   support::WriteFile(dir.path() / "empty.pem", "");
   support::WriteFile(dir.path() / "text.pem", "no certificate here\n");
-  FakeServer server({.mode = Mode::kTLS, .fail_on_unused = false});
+  FakeServer server({.mode = Mode::kTLS});
   server.On("GET", "/").Reply(200, "secure");
   for (const char* name : {"missing.pem", "empty.pem", "text.pem"}) {
     SCOPED_TRACE(name);
@@ -144,7 +144,12 @@ TEST(Transport, AuthoritiesThatCannotBeReadAreAFailureOfTheirOwn) {
               "the authorities to check the server's certificate against could not be read");
     EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
   }
-  EXPECT_EQ(server.Connections(), 0);
+  // The server numbers its connections in the order they came: a sound request's is the first.
+  support::ScopedEnv trust{{"SSL_CERT_FILE", support::TestAuthorityFile()}};
+  Result<Response> sound = Send({.method = "GET", .url = server.URL() + "/"});
+  ASSERT_TRUE(sound) << sound.error().message;
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].connection, 1);
 }
 
 // An https URL goes through the proxy's tunnel, and the answer is the server's alone: the
@@ -255,6 +260,11 @@ TEST(Transport, CertificatesAreCheckedUnlessInsecure) {
   };
   const Case cases[] = {
       {"from the trusted authority", {}, support::TestAuthorityFile(), ErrorKind::kGeneric},
+      // A chain may end at any authority trusted, not only at one that signs itself.
+      {"from an intermediate authority trusted alone",
+       {.intermediate = true},
+       support::IntermediateAuthorityFile(),
+       ErrorKind::kGeneric},
       {"unknown authority", {}, support::OtherAuthorityFile(), ErrorKind::kCertUnknownAuthority},
       {"self-signed",
        {.self_signed = true},
