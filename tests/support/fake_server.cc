@@ -183,8 +183,8 @@ class FakeServer::Connection {
     }
   }
 
-  // Joins a plain connection to `port` of 127.0.0.1 until either side closes; a stop of the
-  // server shuts this side and so ends it.
+  // Joins the connection to `port` of 127.0.0.1 until either side closes, the bytes of a TLS
+  // connection as they are within it; a stop of the server shuts this side and so ends it.
   void Relay(int port) {
     const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (peer < 0) return;
@@ -193,17 +193,24 @@ class FakeServer::Connection {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-      char chunk[16384];
+      std::string chunk;
       for (;;) {
+        // What TLS has read already is no longer the socket's to show.
+        const bool pending = ssl_ != nullptr && SSL_pending(ssl_) > 0;
         pollfd fds[2] = {{fd_, POLLIN, 0}, {peer, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) break;
-        const int from = fds[0].revents != 0 ? fd_ : peer;
-        const long got = recv(from, chunk, sizeof chunk, 0);
-        if (got <= 0) break;
-        if (send(from == fd_ ? peer : fd_, chunk, static_cast<std::size_t>(got), MSG_NOSIGNAL) !=
-            got) {
-          break;
+        if (!pending && poll(fds, 2, -1) < 0) break;
+        chunk.clear();
+        if (pending || fds[0].revents != 0) {
+          if (!Read(chunk) || send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL) !=
+                                  static_cast<long>(chunk.size())) {
+            break;
+          }
+          continue;
         }
+        char bytes[16384];
+        const long got = recv(peer, bytes, sizeof bytes, 0);
+        if (got <= 0) break;
+        Write(std::string(bytes, static_cast<std::size_t>(got)));
       }
     }
     close(peer);

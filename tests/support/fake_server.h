@@ -57,7 +57,8 @@ struct Answer {
   // Written as they stand in place of all of the above but the delay: an answer cut anywhere.
   std::optional<std::string> bytes;
   // As a proxy's answer to CONNECT: once it is written, the connection is joined to this port of
-  // 127.0.0.1, and bytes go either way until one side closes.
+  // 127.0.0.1, and bytes go either way until one side closes. A server in TLS mode is an HTTPS
+  // proxy, whose tunnel runs within its TLS.
   std::optional<int> tunnel_to;
 };
 

@@ -5,6 +5,8 @@
 #include "platform/http/curl_handle.h"
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/select.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,11 +56,38 @@ std::string ProxyFor(std::string_view url) {
   return "";
 }
 
-// Marks the moment the connection stands and the TLS handshake begins, when libcurl makes the TLS
-// context, and gives the context the authorities to check the server against.
+// Where a TLS context of libcurl's keeps the exchange it was made for.
+int ContextIndex(const OpenSsl& ssl) {
+  static const int index =
+      ssl.ex_new_index(CRYPTO_EX_INDEX_SSL_CTX, 0, nullptr, nullptr, nullptr, nullptr);
+  return index;
+}
+
+// Marks the handshake of a TLS context done when OpenSSL says it is.
+void OnTlsState(const SSL* tls, int where, int) {
+  if ((where & SSL_CB_HANDSHAKE_DONE) == 0) return;
+  const OpenSsl& ssl = *(*LoadCurl())->openssl;
+  SSL_CTX* context = ssl.context_of(tls);
+  auto* exchange = static_cast<Exchange*>(ssl.ctx_get_ex_data(context, ContextIndex(ssl)));
+  if (exchange == nullptr) return;
+  for (Exchange::Handshake* handshake : {&exchange->proxy_tls, &exchange->server_tls}) {
+    if (handshake->context == context) handshake->done = true;
+  }
+}
+
+// Marks the moment a connection stands and its TLS handshake begins, when libcurl makes the TLS
+// context, the proxy's first, and gives the context the authorities to check the peer against.
 CURLcode OnTlsStart(CURL*, void* tls_context, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
-  if (!exchange.handshake_start) exchange.handshake_start = Clock::now();
+  Exchange::Handshake& handshake = exchange.proxy_tls.expected && !exchange.proxy_tls.start
+                                       ? exchange.proxy_tls
+                                       : exchange.server_tls;
+  handshake.start = Clock::now();
+  handshake.context = tls_context;
+  const OpenSsl& ssl = *exchange.curl->openssl;
+  auto* context = static_cast<SSL_CTX*>(tls_context);
+  if (ssl.ctx_set_ex_data(context, ContextIndex(ssl), &exchange) != 1) return CURLE_OUT_OF_MEMORY;
+  ssl.ctx_set_info_callback(context, OnTlsState);
   if (exchange.authorities && !exchange.authorities->CheckWith(tls_context)) {
     return CURLE_SSL_CACERT_BADFILE;
   }
@@ -93,6 +122,10 @@ const OpenSsl* FindOpenSsl(void* library, const curl_version_info_data& version)
                      Resolve(library, "X509_get_issuer_name", ssl.issuer_name) &&
                      Resolve(library, "CRYPTO_get_ex_new_index", ssl.ex_new_index) &&
                      Resolve(library, "SSL_CTX_ctrl", ssl.ctx_ctrl) &&
+                     Resolve(library, "SSL_CTX_set_ex_data", ssl.ctx_set_ex_data) &&
+                     Resolve(library, "SSL_CTX_get_ex_data", ssl.ctx_get_ex_data) &&
+                     Resolve(library, "SSL_CTX_set_info_callback", ssl.ctx_set_info_callback) &&
+                     Resolve(library, "SSL_get_SSL_CTX", ssl.context_of) &&
                      Resolve(library, "ERR_clear_error", ssl.clear_errors) &&
                      Resolve(library, "ERR_set_mark", ssl.set_error_mark) &&
                      Resolve(library, "ERR_pop_to_mark", ssl.pop_to_error_mark);
@@ -112,35 +145,58 @@ constexpr char kNoRevocations[] =
     "RG3ZHlsPG0oiemZYY17F7oeT++oq4EVEGycsnw==\n"
     "-----END X509 CRL-----\n";
 
-// Why the connection's opening or its handshake has outlasted its limit, or Stop::kNone. The
+// The limit that opening the connection stands under now, and when it is due: a handshake's own
+// while one is under way, else the connect limit from the transfer's start until the last
+// handshake has ended; none when the handshakes are not watched or have ended.
+struct ConnectLimit {
+  Stop stop;
+  Clock::time_point due;
+};
+std::optional<ConnectLimit> LimitNow(const Exchange& exchange) {
+  if (!exchange.tls) return std::nullopt;
+  if (const Exchange::Handshake* handshake = HandshakeUnderway(exchange)) {
+    return ConnectLimit{Stop::kHandshake, *handshake->start + exchange.handshake_timeout};
+  }
+  const Exchange::Handshake& last =
+      exchange.server_tls.expected ? exchange.server_tls : exchange.proxy_tls;
+  if (last.done) return std::nullopt;
+  return ConnectLimit{Stop::kConnectLimit, exchange.start + kConnectLimit};
+}
+
+// Why the connection's opening or a handshake has outlasted its limit, or Stop::kNone. The
 // transfer loop asks this itself: libcurl 8.21 calls no progress callback until the TLS session
 // stands.
-Stop OverConnectLimits(Exchange& exchange, Clock::time_point now) {
-  if (!exchange.tls || exchange.handshake_done) return Stop::kNone;
-  if (!exchange.handshake_start) {
-    return now - exchange.start < kConnectLimit ? Stop::kNone : Stop::kConnectLimit;
-  }
-  curl_off_t done_us = 0;
-  exchange.curl->easy_getinfo(exchange.handle, CURLINFO_APPCONNECT_TIME_T, &done_us);
-  if (done_us > 0) {
-    exchange.handshake_done = true;
-    return Stop::kNone;
-  }
-  return now - *exchange.handshake_start < exchange.handshake_timeout ? Stop::kNone
-                                                                      : Stop::kHandshake;
+Stop OverConnectLimits(const Exchange& exchange, Clock::time_point now) {
+  const std::optional<ConnectLimit> limit = LimitNow(exchange);
+  return limit && now >= limit->due ? limit->stop : Stop::kNone;
 }
 
 // How long the transfer loop may wait for libcurl: up to a second, and no later than the next
 // limit of OverConnectLimits, but never 0, which would spin.
 int WaitMilliseconds(const Exchange& exchange, Clock::time_point now) {
   std::chrono::milliseconds wait(1000);
-  if (exchange.tls && !exchange.handshake_done) {
-    const Clock::time_point due = exchange.handshake_start
-                                      ? *exchange.handshake_start + exchange.handshake_timeout
-                                      : exchange.start + kConnectLimit;
-    wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(due - now));
+  if (const std::optional<ConnectLimit> limit = LimitNow(exchange)) {
+    wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(limit->due - now));
   }
   return static_cast<int>(std::max(wait, std::chrono::milliseconds(1)).count());
+}
+
+// The socket to wait on until it can be read from, where libcurl would wait until one can be
+// written to while the proxy's TLS handshake waits for the proxy's answer: libcurl 7.76 and 7.81
+// ask that of a socket that can always be written to, and the wait would spin. -1 where libcurl's
+// own wait holds.
+int ProxyHandshakeSocket(const Curl& curl, CURLM* multi, const Exchange& exchange) {
+  if (HandshakeUnderway(exchange) != &exchange.proxy_tls) return -1;
+  fd_set read, write, error;
+  FD_ZERO(&read);
+  FD_ZERO(&write);
+  FD_ZERO(&error);
+  int most = -1;
+  if (curl.multi_fdset(multi, &read, &write, &error, &most) != CURLM_OK) return -1;
+  for (int socket = 0; socket <= most; ++socket) {
+    if (FD_ISSET(socket, &write) && !FD_ISSET(socket, &read)) return socket;
+  }
+  return -1;
 }
 
 // Sets options one after the other and keeps the first that libcurl refuses.
@@ -221,6 +277,7 @@ Result<const Curl*> LoadCurl() {
     need("curl_multi_remove_handle", curl.multi_remove_handle);
     need("curl_multi_perform", curl.multi_perform);
     need("curl_multi_poll", curl.multi_poll);
+    need("curl_multi_fdset", curl.multi_fdset);
     need("curl_multi_info_read", curl.multi_info_read);
     need("curl_multi_cleanup", curl.multi_cleanup);
     need("curl_slist_append", curl.slist_append);
@@ -265,8 +322,13 @@ CURLcode Perform(Transfer& transfer) {
     Exchange& exchange = transfer.exchange;
     while (failed == CURLM_OK && !outcome) {
       int running = 0;
-      failed =
-          curl.multi_poll(multi, nullptr, 0, WaitMilliseconds(exchange, Clock::now()), nullptr);
+      const int wait = WaitMilliseconds(exchange, Clock::now());
+      if (const int socket = ProxyHandshakeSocket(curl, multi, exchange); socket >= 0) {
+        pollfd answer{socket, POLLIN, 0};
+        ::poll(&answer, 1, wait);
+      } else {
+        failed = curl.multi_poll(multi, nullptr, 0, wait, nullptr);
+      }
       if (failed == CURLM_OK) failed = curl.multi_perform(multi, &running);
       if (failed != CURLM_OK) continue;
       if (running > 0) {
@@ -348,17 +410,6 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
     exchange.budget = request.budget;
   }
 
-  // libcurl has no limit of its own for the handshake: the transfer loop holds the connection's
-  // opening and the handshake to theirs, from the moment the TLS context is made. Where libcurl
-  // cannot say when that is, its connect limit covers both.
-  exchange.handshake_timeout = options.handshake_timeout;
-  exchange.tls = https &&
-                 curl.easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, OnTlsStart) == CURLE_OK &&
-                 curl.easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &exchange) == CURLE_OK;
-  const std::chrono::milliseconds connect =
-      kConnectLimit + (exchange.tls ? options.handshake_timeout : std::chrono::milliseconds(0));
-  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
-
   // The proxy is the transport's to choose: libcurl's choice of one, and of the hosts NO_PROXY
   // exempts, changes between its versions.
   std::string proxy = ProxyFor(request.url);
@@ -376,26 +427,54 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
                      : Exchange::Via::kOtherProxy;
   if (exchange.via == Exchange::Via::kHttpProxy && https) exchange.phase = Phase::kProxyStatusLine;
 
-  set(CURLOPT_SSL_VERIFYPEER, options.insecure ? 0L : 1L);
-  set(CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);
-  if (https && !options.insecure) {
+  // libcurl has no limit of its own for a handshake: the transfer loop holds the connection's
+  // opening and each handshake to theirs, from the moment its TLS context is made. Where libcurl
+  // cannot say when that is, its connect limit covers all.
+  exchange.proxy_tls.expected = proxy_scheme == "https";
+  exchange.server_tls.expected = https;
+  const bool tls = exchange.proxy_tls.expected || https;
+  exchange.handshake_timeout = options.handshake_timeout;
+  exchange.tls = tls && curl.openssl != nullptr &&
+                 curl.easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, OnTlsStart) == CURLE_OK &&
+                 curl.easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &exchange) == CURLE_OK;
+  const int handshakes = exchange.tls ? exchange.proxy_tls.expected + https : 0;
+  const auto connect = kConnectLimit + handshakes * options.handshake_timeout;
+  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+
+  // The proxy's TLS is checked as the server's is, against the same authorities.
+  const long verify = options.insecure ? 0L : 1L;
+  set(CURLOPT_SSL_VERIFYPEER, verify);
+  set(CURLOPT_SSL_VERIFYHOST, 2 * verify);
+  set(CURLOPT_PROXY_SSL_VERIFYPEER, verify);
+  set(CURLOPT_PROXY_SSL_VERIFYHOST, 2 * verify);
+  if (tls && !options.insecure) {
+    struct Places {
+      CURLoption file, folder, blob;
+    };
+    constexpr Places kPlaces[] = {
+        {CURLOPT_CAINFO, CURLOPT_CAPATH, CURLOPT_CAINFO_BLOB},
+        {CURLOPT_PROXY_CAINFO, CURLOPT_PROXY_CAPATH, CURLOPT_PROXY_CAINFO_BLOB}};
     const Trust trust = TrustStore();
-    if (curl.openssl != nullptr && exchange.tls) {
+    if (exchange.tls) {
       Result<std::shared_ptr<const Authorities>> authorities =
           LoadAuthorities(*curl.openssl, trust);
       if (!authorities) return authorities.error();
       exchange.authorities = *std::move(authorities);
-      set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
-      set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-      // Unknown before libcurl 7.77, which reads no bundle of its own where none is named.
       curl_blob none{const_cast<char*>(kNoRevocations), sizeof kNoRevocations - 1, CURL_BLOB_COPY};
-      curl.easy_setopt(handle, CURLOPT_CAINFO_BLOB, &none);
+      for (const Places& places : kPlaces) {
+        set(places.file, static_cast<const char*>(nullptr));
+        set(places.folder, static_cast<const char*>(nullptr));
+        // Unknown before libcurl 7.77, which reads no bundle of its own where none is named.
+        curl.easy_setopt(handle, places.blob, &none);
+      }
     } else {
       const auto text = [](const std::string& value) {
         return value.empty() ? static_cast<const char*>(nullptr) : value.c_str();
       };
-      set(CURLOPT_CAINFO, text(trust.file));
-      set(CURLOPT_CAPATH, text(trust.folder));
+      for (const Places& places : kPlaces) {
+        set(places.file, text(trust.file));
+        set(places.folder, text(trust.folder));
+      }
     }
   }
 

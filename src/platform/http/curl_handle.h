@@ -40,6 +40,7 @@ struct Curl {
   CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
   CURLMcode (*multi_perform)(CURLM*, int*);
   CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned, int, int*);
+  CURLMcode (*multi_fdset)(CURLM*, fd_set*, fd_set*, fd_set*, int*);
   CURLMsg* (*multi_info_read)(CURLM*, int*);
   CURLMcode (*multi_cleanup)(CURLM*);
   curl_slist* (*slist_append)(curl_slist*, const char*);
@@ -102,7 +103,6 @@ struct Exchange {
   std::optional<std::string> location;
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
-  bool tls = false;  // the handshake is watched: an https URL, and libcurl marks it
   // Through the proxy of the usual variables: an HTTP one is handed the host's name as it stands,
   // so that libcurl looks up no name but the proxy's.
   enum class Via { kDirect, kHttpProxy, kOtherProxy } via = Via::kDirect;
@@ -110,12 +110,31 @@ struct Exchange {
   // libcurl's own options say.
   std::shared_ptr<const Authorities> authorities;
   Clock::time_point start;
-  std::optional<Clock::time_point> handshake_start;  // the connection stands, TLS begins
-  bool handshake_done = false;
+  // The TLS handshakes, the proxy's first where the proxy is spoken to over TLS, then the
+  // server's where the URL is https. Where libcurl speaks TLS through OpenSSL they are watched:
+  // each begins when libcurl makes its TLS context, once the connection to its peer stands, and
+  // ends where OpenSSL says it has (OnTlsStart).
+  struct Handshake {
+    bool expected = false;
+    std::optional<Clock::time_point> start;
+    bool done = false;
+    const void* context = nullptr;  // the TLS context libcurl made for it
+  };
+  bool tls = false;  // the handshakes are watched
+  Handshake proxy_tls;
+  Handshake server_tls;
   std::chrono::milliseconds handshake_timeout{0};
   Stop stop = Stop::kNone;
   std::string coding;  // with Stop::kCoding, the coding named
 };
+
+// The handshake that has begun and not ended, or none.
+inline const Exchange::Handshake* HandshakeUnderway(const Exchange& exchange) {
+  for (const Exchange::Handshake* handshake : {&exchange.server_tls, &exchange.proxy_tls}) {
+    if (handshake->start) return handshake->done ? nullptr : handshake;
+  }
+  return nullptr;
+}
 
 // Whether the proxy's answer to the tunnel request is being read: the tunnel does not stand yet.
 inline bool InProxyAnswer(const Exchange& exchange) {

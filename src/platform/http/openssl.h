@@ -33,6 +33,10 @@ struct OpenSsl {
   unsigned long (*name_hash)(const X509_NAME*) = nullptr;
   decltype(&CRYPTO_get_ex_new_index) ex_new_index;
   decltype(&SSL_CTX_ctrl) ctx_ctrl;
+  decltype(&SSL_CTX_set_ex_data) ctx_set_ex_data;
+  decltype(&SSL_CTX_get_ex_data) ctx_get_ex_data;
+  decltype(&SSL_CTX_set_info_callback) ctx_set_info_callback;
+  decltype(&SSL_get_SSL_CTX) context_of;
   decltype(&ERR_clear_error) clear_errors;
   decltype(&ERR_set_mark) set_error_mark;
   decltype(&ERR_pop_to_mark) pop_to_error_mark;

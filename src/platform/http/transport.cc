@@ -30,9 +30,11 @@ constexpr long kUnableToVerifyLeafSignature = 21;
 constexpr long kHostnameMismatch = 62;
 constexpr long kIPAddressMismatch = 64;
 
-ErrorKind CertificateKind(const Transfer& transfer) {
+// What refused a certificate, by the verification result of the server's or the proxy's
+// (`info`).
+ErrorKind CertificateKind(const Transfer& transfer, CURLINFO info) {
   long result = 0;
-  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_SSL_VERIFYRESULT, &result);
+  transfer.curl.easy_getinfo(transfer.handle, info, &result);
   switch (result) {
     case kUnableToGetIssuerCert:
     case kDepthZeroSelfSigned:
@@ -91,6 +93,13 @@ Error HeadCut() {
   return Network("the server closed the connection before its answer's header ended");
 }
 Error BodyCut() { return Network("the server closed the connection before its answer ended"); }
+// A handshake that outlasted its limit: the proxy's, while the proxy's own is under way.
+Error HandshakeTimeout(const Exchange& exchange) {
+  if (HandshakeUnderway(exchange) == &exchange.proxy_tls) {
+    return Network("the TLS handshake with the proxy timed out");
+  }
+  return Network("TLS handshake timeout");
+}
 Error ProxyUnreadable() {
   return Network("the proxy's answer to the tunnel request could not be read");
 }
@@ -130,9 +139,26 @@ std::optional<Error> StopFailure(const Exchange& exchange, const Options& option
       return Connect("Connection timed out after " + std::to_string(elapsed.count()) +
                      " milliseconds");
     case Stop::kHandshake:
-      return Network("TLS handshake timeout");
+      return HandshakeTimeout(exchange);
   }
   return std::nullopt;
+}
+
+// A failure of the proxy's TLS handshake, or of its certificate.
+Error ProxyTlsFailure(const Transfer& transfer, CURLcode code) {
+  if (code == CURLE_SSL_CACERT_BADFILE) return UnreadableAuthorities();
+  if (code != CURLE_PEER_FAILED_VERIFICATION) {
+    return Network("the TLS handshake with the proxy failed");
+  }
+  std::string words = "the proxy's certificate was refused";
+  switch (CertificateKind(transfer, CURLINFO_PROXY_SSL_VERIFYRESULT)) {
+    case ErrorKind::kCertUnknownAuthority:
+      return Network(words + " - unknown authority");
+    case ErrorKind::kCertHostMismatch:
+      return Network(words + " - not valid for the requested host");
+    default:
+      return Network(words);
+  }
 }
 
 // A failure before the proxy's tunnel stands is the proxy's: it refused the tunnel, could not be
@@ -206,9 +232,7 @@ Error SocksFailure(long proxy_error, const std::string& host) {
 // A failure on a connection that stood: in the TLS handshake, the answer's head or its body.
 Error AnswerFailure(const Transfer& transfer, CURLcode code, const std::string& host) {
   const Exchange& exchange = transfer.exchange;
-  curl_off_t tls_done_us = 0;
-  transfer.curl.easy_getinfo(transfer.handle, CURLINFO_APPCONNECT_TIME_T, &tls_done_us);
-  if (exchange.handshake_start && tls_done_us == 0 && !exchange.answered) {
+  if (HandshakeUnderway(exchange) == &exchange.server_tls) {
     return Network("the TLS handshake with " + host + " failed");
   }
   // libcurl refuses an answer without a status line before the header callback sees a byte.
@@ -272,7 +296,7 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
           ErrorKind::kTimeout);
     }
     // The connect limit: a handshake that stalled had its connection.
-    if (exchange.handshake_start) return Network("TLS handshake timeout");
+    if (HandshakeUnderway(exchange) != nullptr) return HandshakeTimeout(exchange);
     return Connect("Connection timed out after " + std::to_string(milliseconds.count()) +
                    " milliseconds");
   }
@@ -281,6 +305,12 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
   if (code == CURLE_COULDNT_RESOLVE_PROXY ||
       (code == CURLE_COULDNT_RESOLVE_HOST && exchange.via == Exchange::Via::kHttpProxy)) {
     return Connect("could not resolve the proxy's host");
+  }
+  // libcurl checks the proxy's host name once its handshake has ended, before the server's begins.
+  const bool proxy_refused = code == CURLE_PEER_FAILED_VERIFICATION && exchange.proxy_tls.start &&
+                             !exchange.server_tls.start;
+  if (HandshakeUnderway(exchange) == &exchange.proxy_tls || proxy_refused) {
+    return ProxyTlsFailure(transfer, code);
   }
   if (InProxyAnswer(exchange)) return ProxyFailure(exchange, code, host);
   long proxy_error = 0;
@@ -296,7 +326,8 @@ Error Failure(const Transfer& transfer, CURLcode code, const Request& request,
       return Connect(exchange.via != Exchange::Via::kDirect ? "could not connect to the proxy"
                                                             : "could not connect to " + host);
     case CURLE_PEER_FAILED_VERIFICATION:
-      return MakeError("the server's certificate was refused", CertificateKind(transfer));
+      return MakeError("the server's certificate was refused",
+                       CertificateKind(transfer, CURLINFO_SSL_VERIFYRESULT));
     case CURLE_SSL_CACERT_BADFILE:
       return UnreadableAuthorities();
     case CURLE_SSL_CONNECT_ERROR:

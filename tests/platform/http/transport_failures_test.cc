@@ -168,6 +168,15 @@ TEST(Transport, EachFailureOfTheProxysAnswerIsTheProxys) {
     EXPECT_EQ(got.error().message, closed);
     EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
   }
+  // An HTTPS proxy that ends the handshake fails it.
+  {
+    support::ScopedEnv proxies{
+        {"HTTPS_PROXY", "https://127.0.0.1:" + std::to_string(hang_up.port())}};
+    Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/"});
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message, "the TLS handshake with the proxy failed");
+    EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+  }
   // Once the tunnel stands, a failure is the server's, whatever the proxy's answer held.
   FakeServer tunnel;
   tunnel.On("CONNECT", "velmora.test:443").Reply({.tunnel_to = hang_up.port()});

@@ -13,6 +13,8 @@
 #include "platform/http/transport_cases.h"
 #include "support/fake_server.h"
 #include "support/run.h"
+#include "support/scoped_env.h"
+#include "support/test_tls.h"
 
 namespace platform::http {
 namespace {
@@ -28,17 +30,24 @@ std::chrono::nanoseconds ThreadCpu() {
 }
 
 // A transfer that waits on a silent server sleeps in the poll: a wait of seconds costs next to no
-// CPU.
+// CPU, a wait for an HTTPS proxy that never starts TLS too.
 TEST(Transport, WaitingOnASilentServerCostsNoCPU) {
   auto env = CleanEnv();
   FakeServer silent({.mode = Mode::kSilent});
-  for (const char* scheme : {"http", "https"}) {
-    SCOPED_TRACE(scheme);
+  const std::string silent_place = "127.0.0.1:" + std::to_string(silent.port());
+  struct Case {
+    std::string url;
+    std::string https_proxy = "";
+  };
+  const Case cases[] = {{"http://" + silent_place + "/"},
+                        {"https://" + silent_place + "/"},
+                        {"https://velmora.test/", "https://" + silent_place}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url + " " + c.https_proxy);
+    support::ScopedEnv proxies{{"HTTPS_PROXY", c.https_proxy}};
     const auto before = ThreadCpu();
     Result<Response> got =
-        Send({.method = "GET",
-              .url = std::string(scheme) + "://127.0.0.1:" + std::to_string(silent.port()) + "/"},
-             {.timeout = std::chrono::seconds(3)});
+        Send({.method = "GET", .url = c.url}, {.timeout = std::chrono::seconds(3)});
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().kind, ErrorKind::kTimeout) << got.error().message;
     EXPECT_LT(ThreadCpu() - before, std::chrono::seconds(1));  // a guard against a busy loop
@@ -55,6 +64,9 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
   FakeServer silent({.mode = Mode::kSilent});  // never answers the client's hello
   FakeServer hang_up({.mode = Mode::kHangUp});
   FakeServer unopened({.mode = Mode::kQueueFull});
+  // An HTTPS proxy whose tunnel leads to the silent server.
+  FakeServer tls_proxy({.mode = Mode::kTLS});
+  tls_proxy.On("CONNECT", "velmora.test:443").Reply({.tunnel_to = silent.port()});
   const auto https = [](const FakeServer& server) {
     return "https://127.0.0.1:" + std::to_string(server.port()) + "/";
   };
@@ -65,6 +77,7 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
     ErrorKind want;
     std::string want_message;     // a pattern
     std::chrono::seconds within;  // a guard that the limit meets with room and libcurl's cannot
+    std::string https_proxy = "";
   };
   const Case cases[] = {
       // The overall limit only ends the run should the handshake's own limit not hold.
@@ -92,9 +105,26 @@ TEST(Transport, TheHandshakeHasItsOwnLimitAndIsNoFailureToConnect) {
        ErrorKind::kConnect,
        "Connection timed out after 3[0-9]{4} milliseconds",
        std::chrono::seconds(36)},
+      {"the proxy's, stalled",
+       "https://velmora.test/",
+       {.timeout = std::chrono::seconds(60), .handshake_timeout = std::chrono::seconds(1)},
+       ErrorKind::kNetwork,
+       "the TLS handshake with the proxy timed out",
+       std::chrono::seconds(20),
+       https(silent)},
+      // libcurl 7.76 marks the proxy's handshake as the end of the server's.
+      {"the server's, stalled in an HTTPS proxy's tunnel",
+       "https://velmora.test/",
+       {.timeout = std::chrono::seconds(60), .handshake_timeout = std::chrono::seconds(1)},
+       ErrorKind::kNetwork,
+       "TLS handshake timeout",
+       std::chrono::seconds(20),
+       tls_proxy.URL()},
   };
+  support::ScopedEnv trust{{"SSL_CERT_FILE", support::TestAuthorityFile()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    support::ScopedEnv proxies{{"HTTPS_PROXY", c.https_proxy}};
     const auto start = std::chrono::steady_clock::now();
     Result<Response> got = Send({.method = "GET", .url = c.url}, c.options);
     const auto elapsed = std::chrono::steady_clock::now() - start;

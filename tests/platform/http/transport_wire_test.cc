@@ -8,6 +8,7 @@
 
 #include "platform/http/http.h"
 #include "platform/http/transport_cases.h"
+#include "support/certificate_cases.h"
 #include "support/fake_server.h"
 #include "support/run.h"
 #include "support/scoped_env.h"
@@ -177,6 +178,41 @@ TEST(Transport, AnHttpsAnswerThroughTheProxysTunnelIsTheServersAlone) {
   EXPECT_EQ(got->body, "{}");
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].Header("Host"), "velmora.test");
+}
+
+// An HTTPS proxy's certificate is checked as the server's is, against the same authorities, and
+// not at all where certificates are not checked; a refused one is the proxy's, with the reason.
+TEST(Transport, AnHttpsProxysCertificateIsCheckedAsTheServersIs) {
+  auto env = CleanEnv();
+  FakeServer server({.mode = Mode::kTLS, .certificate = {.hosts = {"velmora.test"}}});
+  server.On("GET", "/v1/x").Reply(200, "{}");
+  std::vector<support::RefusedCertificate> cases = support::RefusedCertificates();
+  cases.insert(cases.begin(), {"from the trusted authority", {}, support::TestAuthorityFile(), ""});
+  for (const support::RefusedCertificate& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServer proxy({.mode = Mode::kTLS, .fail_on_unused = false, .certificate = c.certificate});
+    proxy.On("CONNECT", "velmora.test:443").Reply({.tunnel_to = server.port()});
+    support::TrustOnly trust(c.trusted);
+    support::ScopedEnv proxies{{"HTTPS_PROXY", proxy.URL()}};
+    const bool trusted = c.name == std::string("from the trusted authority");
+    Result<Response> got = Send({.method = "GET", .url = "https://velmora.test/v1/x"});
+    if (trusted) {
+      ASSERT_TRUE(got) << got.error().message;
+      EXPECT_EQ(got->body, "{}");
+    } else {
+      ASSERT_FALSE(got);
+      EXPECT_EQ(got.error().message, "the proxy's certificate was refused" + c.reason);
+      EXPECT_EQ(got.error().kind, ErrorKind::kNetwork);
+      EXPECT_TRUE(proxy.Requests().empty());
+    }
+    // Where certificates are not checked, neither the proxy's nor the server's is; the server's
+    // authority is no longer the trusted one either.
+    support::TrustOnly other(support::OtherAuthorityFile());
+    Result<Response> insecure =
+        Send({.method = "GET", .url = "https://velmora.test/v1/x"}, {.insecure = true});
+    ASSERT_TRUE(insecure) << insecure.error().message;
+    EXPECT_EQ(insecure->body, "{}");
+  }
 }
 
 // A SOCKS proxy's tunnel has no answer of HTTP's: the first head is the server's.
