@@ -134,6 +134,48 @@ TEST(Proxy, TheTraceShowsNothingOfTheProxysAnswer) {
   }
 }
 
+// An HTTPS proxy is checked as the server is, against the same authorities, and not at all where
+// the host file turns checking off; a refused certificate is the proxy's.
+TEST(Proxy, AnHttpsProxyIsCheckedAsTheServerIs) {
+  Names names;
+  if (std::string why; !names.Available(why)) GTEST_SKIP() << why;
+  struct Case {
+    const char* name;
+    support::CertificateOptions certificate;  // the proxy's
+    bool ssl_disabled;
+    std::string want;  // "" where the regions are listed
+  };
+  const Case cases[] = {
+      {"from the trusted authority", {}, false, ""},
+      {"self-signed",
+       {.self_signed = true},
+       false,
+       "the proxy's certificate was refused - unknown authority"},
+      {"self-signed, with SSLDisabled", {.self_signed = true}, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tunnelled t;
+    support::FakeServer proxy(
+        {.mode = support::Mode::kTLS, .fail_on_unused = false, .certificate = c.certificate});
+    proxy.On("CONNECT", t.host()).Reply({.tunnel_to = t.api.port()});
+    t.home.env["HTTPS_PROXY"] = proxy.URL();
+    if (c.ssl_disabled) {
+      const auto file = t.home.path() / "cfg" / "config.json";
+      support::WriteFile(file, "{\"SSLDisabled\": true, " + support::ReadFile(file).substr(1));
+    }
+    const auto r = names.Run(t.home, "regions");
+    if (c.want.empty()) {
+      EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+      EXPECT_NE(r.out.find("region-a"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+      EXPECT_NE(r.out.find(c.want), std::string::npos) << r.out;
+      EXPECT_TRUE(t.api.Requests().empty());
+    }
+  }
+}
+
 // Until the tunnel stands, what fails is the proxy: no server was reached, and only a proxy that
 // could not be reached gets the tip. A name no host file knows is never looked up further; a
 // SOCKS proxy may leave the host's name to be looked up here.
