@@ -1,5 +1,6 @@
 // The libcurl transport against the loopback fake server: how an answer's head is read, its
 // lines, folds and interim answers, and where it ends.
+#include <curl/curl.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -243,15 +244,17 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
       << got.error().message;
 }
 
-// The version of the libcurl that the transport loads, as "7.88.1".
+// The version of the libcurl that the transport loads, as "7.88.1". By its version record: the
+// text of curl_version asks every library that libcurl links for its own, and some of those
+// leave what they allocate for it behind.
 std::string LoadedLibcurl() {
   void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) return "";
-  const auto version = reinterpret_cast<const char* (*)()>(dlsym(library, "curl_version"));
-  std::string words = version != nullptr ? version() : "";
+  const auto info = reinterpret_cast<const curl_version_info_data* (*)(CURLversion)>(
+      dlsym(library, "curl_version_info"));
+  std::string version = info != nullptr ? info(CURLVERSION_NOW)->version : "";
   dlclose(library);
-  words = words.substr(0, words.find(' '));
-  return words.starts_with("libcurl/") ? words.substr(8) : "";
+  return version;
 }
 
 // A fold right after the proxy's status line continues it, as libcurl 8.21 joins the two before
