@@ -9,6 +9,7 @@
 #include <sys/select.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -129,7 +130,29 @@ const OpenSsl* FindOpenSsl(void* library, const curl_version_info_data& version)
                      Resolve(library, "ERR_clear_error", ssl.clear_errors) &&
                      Resolve(library, "ERR_set_mark", ssl.set_error_mark) &&
                      Resolve(library, "ERR_pop_to_mark", ssl.pop_to_error_mark);
-  return found ? &ssl : nullptr;
+  // They are the OpenSSL's that libcurl speaks TLS through, not another's that the process holds,
+  // only when their version is the one libcurl reports: "OpenSSL/3.0.22" for "OpenSSL 3.0.22 25
+  // Aug 2026", or as libcurl before 7.78 writes it from the version number, "OpenSSL/3.0.0v".
+  const char* (*version_text)(int) = nullptr;
+  unsigned long (*version_number)() = nullptr;
+  if (!found || !Resolve(library, "OpenSSL_version", version_text) ||
+      !Resolve(library, "OpenSSL_version_num", version_number)) {
+    return nullptr;
+  }
+  const std::string_view reported = std::string_view(version.ssl_version).substr(8);
+  std::string_view text = version_text(OPENSSL_VERSION);
+  text = text.starts_with("OpenSSL ") ? text.substr(8, text.find(' ', 8) - 8) : "";
+  const unsigned long number = version_number();
+  const unsigned long patch = (number >> 4) & 0xff;
+  char written[32];
+  std::snprintf(written, sizeof written, "%lx.%lx.%lx%c%c", (number >> 28) & 0xf,
+                (number >> 20) & 0xff, (number >> 12) & 0xff,
+                patch == 0   ? '\0'
+                : patch > 26 ? 'z'
+                             : static_cast<char>(patch + 'a' - 1),
+                patch > 26 ? static_cast<char>((patch - 1) % 26 + 'a' + 1) : '\0');
+  return !text.empty() && (reported == text || reported == std::string_view(written)) ? &ssl
+                                                                                      : nullptr;
 }
 
 // What libcurl's own store of authorities reads when the transport's checks the server: a list
