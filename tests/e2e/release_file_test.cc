@@ -74,6 +74,16 @@ TEST_F(ReleaseFile, AsksForNoVersionPastGlibc234OrGcc7) {
   }
 }
 
+// The glibc functions that the file defines for itself stay its own: a library it loads, libcurl
+// and what that needs, calls its glibc's.
+TEST_F(ReleaseFile, OffersNoneOfItsOwnGlibcFunctionsToTheLibrariesItLoads) {
+  const auto offered =
+      All(Readelf({"--dyn-syms"}), R"(\d+: [0-9a-f]+\s+\d+ \w+\s+\w+\s+\w+\s+\d+ (\S+)\n)");
+  for (const auto& name : offered) {
+    EXPECT_FALSE(name == "arc4random" || name.starts_with("__isoc23_")) << name;
+  }
+}
+
 TEST_F(ReleaseFile, IsPositionIndependentAndItsCodeIsBuiltForBranchTracking) {
   EXPECT_NE(Readelf({"-h"}).find("DYN (Position-Independent Executable file)"), std::string::npos);
   EXPECT_FALSE(All(Readelf({"-d"}), R"(\(FLAGS_1\)\s+Flags:.*\b(PIE)\b)").empty());
