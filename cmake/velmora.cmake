@@ -1,10 +1,23 @@
+# velmora_other_systems(LIST): LIST without the files of the other system (NAME_posix.cc or
+# NAME_posix_test.cc where the target is Windows, NAME_windows.cc or NAME_windows_test.cc elsewhere).
+function(velmora_other_systems list)
+  if(WIN32)
+    list(FILTER ${list} EXCLUDE REGEX "_posix(_test)?\\.cc$")
+  else()
+    list(FILTER ${list} EXCLUDE REGEX "_windows(_test)?\\.cc$")
+  endif()
+  set(${list} ${${list}} PARENT_SCOPE)
+endfunction()
+
 # velmora_library(NAME DIR DEPS ...): a static library of every .cc below DIR.
 # Sources are globbed so that a new file needs no edit here; a NAME_portable.cc is linked into a
-# release file alone (see VELMORA_PORTABLE).
+# release file alone (see VELMORA_PORTABLE), and of NAME_posix.cc and NAME_windows.cc the one of
+# the target's system is built.
 function(velmora_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cc)
   list(FILTER sources EXCLUDE REGEX "_portable\\.cc$")
+  velmora_other_systems(sources)
   set(target velmora_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -23,6 +36,7 @@ endfunction()
 function(velmora_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cc)
+  velmora_other_systems(sources)
   if(NOT sources)
     return()
   endif()
