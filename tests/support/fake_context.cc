@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/os/environment.h"
 #include "sdk/plugin/plugin_config.h"
 #include "support/run.h"
 
@@ -30,7 +31,9 @@ class MemoryPersistor : public sdk::cirrane::configuration::Persistor {
 // In-process runs that name no fake of their own reach a refusing loopback port, never the
 // regional host that the fake context's region would give.
 const bool kEndpointsStayLocal = [] {
-  for (const char* name : kServiceEndpointVariables) setenv(name, kNowhere, 0);
+  for (const char* name : kServiceEndpointVariables) {
+    if (!platform::os::GetEnv(name)) (void)platform::os::SetEnv(name, kNowhere);
+  }
   return true;
 }();
 

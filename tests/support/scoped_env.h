@@ -1,12 +1,13 @@
 // Sets environment variables for one scope and puts the process's own values back afterwards.
 #pragma once
 
-#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/os/environment.h"
 
 namespace support {
 
@@ -26,17 +27,12 @@ class ScopedEnv {
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
   static void Put(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
+    (void)platform::os::SetEnv(name, value);
   }
 
  private:
   void Change(const std::string& name, const std::optional<std::string>& value) {
-    const char* old = std::getenv(name.c_str());
-    if (!saved_.count(name)) saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    if (!saved_.count(name)) saved_[name] = platform::os::GetEnv(name);
     Put(name, value);
   }
 

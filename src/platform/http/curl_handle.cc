@@ -19,6 +19,7 @@
 #include "platform/http/openssl.h"
 #include "platform/http/trust_store.h"
 #include "platform/http/url.h"
+#include "platform/os/environment.h"
 #include "platform/text/printf.h"
 
 namespace platform::http {
@@ -41,8 +42,7 @@ constexpr auto kConnectLimit = std::chrono::seconds(30);
 // The first of the two variables that is set and not empty, or "".
 std::string FirstSet(const char* upper, const char* lower) {
   for (const char* name : {upper, lower}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
+    if (std::string value = os::GetEnvOrEmpty(name); !value.empty()) return value;
   }
   return "";
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/http/openssl.h"
+#include "platform/os/environment.h"
 
 namespace platform::http {
 namespace {
@@ -27,10 +28,7 @@ constexpr const char* kBundles[] = {
     "/etc/ssl/certs/ca-certificates.crt",  // Debian and its kin
 };
 
-std::string Getenv(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
+std::string Getenv(const char* name) { return os::GetEnvOrEmpty(name); }
 
 // "5ad8a5d6.0": a subject hash in lower-case hexadecimal, a dot and a sequence number, the name
 // under which a hashed folder holds a certificate.

@@ -1,8 +1,6 @@
 #include "sdk/cirrane/env.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "platform/os/environment.h"
 
 namespace sdk::cirrane {
 
@@ -19,18 +17,14 @@ const Env EnvPluginNamespace{"NIMBREL_PLUGIN_NAMESPACE", "CIRRANE_PLUGIN_NAMESPA
 
 std::string Env::Get() const {
   for (const char* name : names_) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
+    if (std::string value = platform::os::GetEnvOrEmpty(name); !value.empty()) return value;
   }
   return "";
 }
 
 platform::Result<void> Env::Set(const std::string& value) const {
   for (const char* name : names_) {
-    if (setenv(name, value.c_str(), 1) != 0) {
-      const char* reason = std::strerror(errno);
-      return platform::MakeError(std::string("setenv ") + name + ": " + reason);
-    }
+    if (auto set = platform::os::SetEnv(name, value); !set) return set;
   }
   return {};
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/environment.h"
+
 #include "support/scoped_env.h"
 
 namespace sdk::cirrane {
@@ -46,8 +48,8 @@ TEST(Env, SetWritesEveryName) {
   support::ScopedEnv saved(
       {{"NIMBREL_ANALYTICS", std::nullopt}, {"CIRRANE_ANALYTICS", std::nullopt}});
   ASSERT_TRUE(EnvAnalytics.Set("on"));
-  EXPECT_STREQ(std::getenv("NIMBREL_ANALYTICS"), "on");
-  EXPECT_STREQ(std::getenv("CIRRANE_ANALYTICS"), "on");
+  EXPECT_EQ(platform::os::GetEnv("NIMBREL_ANALYTICS"), "on");
+  EXPECT_EQ(platform::os::GetEnv("CIRRANE_ANALYTICS"), "on");
 }
 
 TEST(VersionType, String) {

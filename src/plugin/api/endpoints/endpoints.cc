@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/os/environment.h"
 #include "platform/regex/regex.h"
 #include "sdk/cirrane/configuration/core_config/repository.h"
 
@@ -33,8 +34,7 @@ constexpr Service kV2Usage{"", Rule::kSubdomain, "rated-usage"};
 
 std::string Getenv(std::string_view name) {
   if (name.empty()) return "";
-  const char* value = std::getenv(std::string(name).c_str());
-  return value ? value : "";
+  return platform::os::GetEnvOrEmpty(std::string(name));
 }
 
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

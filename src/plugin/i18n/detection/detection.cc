@@ -1,18 +1,18 @@
 #include "plugin/i18n/detection/detection.h"
 
-#include <cstdlib>
-#include <string_view>
+#include <string>
+
+#include "platform/os/environment.h"
 
 namespace plugin::i18n::detection {
 
 namespace {
 
 // The locale name less its encoding and modifier: "de_DE" for "de_DE.UTF-8@euro".
-std::string_view SystemLocale() {
+std::string SystemLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string_view locale(value);
+    std::string locale = platform::os::GetEnvOrEmpty(name);
+    if (locale.empty()) continue;
     locale = locale.substr(0, locale.find_first_of(".@"));
     if (locale == "C" || locale == "POSIX") return {};
     return locale;
@@ -23,7 +23,7 @@ std::string_view SystemLocale() {
 }  // namespace
 
 std::string OSLocaleDetector::DetectLocale() const {
-  std::string locale(SystemLocale());
+  std::string locale = SystemLocale();
   for (char& c : locale) {
     if (c == '_') c = '-';
   }

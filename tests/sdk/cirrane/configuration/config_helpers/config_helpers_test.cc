@@ -55,7 +55,7 @@ TEST(ConfigDir, ChoosesTheFolder) {
     put("HOME", c.user_home);
     EXPECT_EQ(ConfigDir(), c.want);
   }
-  setenv("NIMBREL_CONFIG_HOME", (home + "/c/").c_str(), 1);
+  support::ScopedEnv::Put("NIMBREL_CONFIG_HOME", home + "/c/");
   EXPECT_EQ(ConfigFilePath(), home + "/c/config.json");
   EXPECT_EQ(PluginDir("velmora-ng"), home + "/c/plugins/velmora-ng");
   EXPECT_EQ(CFConfigFilePath(), home + "/c/.cf/config.json");

@@ -1,0 +1,16 @@
+// Text is UTF-8 inside the program and UTF-16 at Windows' calls; these convert at the call.
+// Windows only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::os {
+
+// `utf8` as UTF-16; a byte that starts no valid sequence becomes U+FFFD.
+std::wstring Widen(std::string_view utf8);
+
+// `utf16` as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Narrow(std::wstring_view utf16);
+
+}  // namespace platform::os
