@@ -10,44 +10,33 @@
 #include <cerrno>
 #include <ctime>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include "platform/os/descriptor.h"
+#include "platform/os/file_parts.h"
 #include "platform/os/links.h"
 #include "platform/os/path_error.h"
-#include "platform/text/size.h"
 
 namespace platform::os {
 namespace {
 
-// How long a lock is waited for. Only our own writers hold it, for the time of one write; past
-// this whoever holds it is stuck, and the read or write goes on without it.
-constexpr auto kLockWait = std::chrono::seconds(2);
+using parts::kLockWait;
+using parts::kTemporarySuffix;
+using parts::NotRegular;
+using parts::TemporaryPrefix;
+using parts::TooLarge;
 
 // Takes `operation` (LOCK_SH or LOCK_EX) on `fd`, waiting at most `wait`; false without it.
 bool Lock(int fd, int operation, std::chrono::milliseconds wait = kLockWait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (::flock(fd, operation | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return parts::RetryFor(wait, [&] {
+    if (::flock(fd, operation | LOCK_NB) == 0) return parts::Attempt::kDone;
+    return errno == EWOULDBLOCK || errno == EINTR ? parts::Attempt::kBusy : parts::Attempt::kFailed;
+  });
 }
 
 bool IsDevNull(const struct stat& st) {
   struct stat null;
   return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
-}
-
-Error TooLarge(const std::string& path, std::size_t max_size) {
-  return MakeError("read " + path + ": file is larger than " + text::SizeText(max_size),
-                   ErrorKind::kLimit);
-}
-
-Error NotRegular(const std::string& path) {
-  return MakeError("open " + path + ": not a regular file", ErrorKind::kNotRegular);
 }
 
 bool WriteAll(int fd, std::string_view content, off_t offset, bool positioned) {
@@ -64,17 +53,17 @@ bool WriteAll(int fd, std::string_view content, off_t offset, bool positioned) {
   return true;
 }
 
-std::string BaseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The temporary files of `target` are ".NAME.tmp-" and the six characters of mkstemp.
-std::string TemporaryPrefix(const std::string& target) { return "." + BaseName(target) + ".tmp-"; }
-constexpr std::size_t kTemporarySuffix = 6;
-
 Result<std::string> ReadToEnd(const std::string& path, int fd, std::size_t expected,
-                              std::size_t max_size);
+                              std::size_t max_size) {
+  return parts::ReadToEnd(path, expected, max_size,
+                          [&](char* buffer, std::size_t size) -> Result<std::size_t> {
+                            for (;;) {
+                              const ssize_t n = ::read(fd, buffer, size);
+                              if (n >= 0) return static_cast<std::size_t>(n);
+                              if (errno != EINTR) return PathError("read", path, errno);
+                            }
+                          });
+}
 
 Result<std::string> ReadOpen(const std::string& path, int fd, std::size_t max_size) {
   struct stat st;
@@ -90,27 +79,8 @@ Result<std::string> ReadOpen(const std::string& path, int fd, std::size_t max_si
   return ReadToEnd(path, fd, static_cast<std::size_t>(st.st_size), max_size);
 }
 
-Result<std::string> ReadToEnd(const std::string& path, int fd, std::size_t expected,
-                              std::size_t max_size) {
-  std::string content;
-  content.reserve(std::min(expected, max_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      // The file may have grown since it was measured.
-      if (content.size() + static_cast<std::size_t>(n) > max_size) return TooLarge(path, max_size);
-      content.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0) {
-      return content;
-    } else if (errno != EINTR) {
-      return PathError("read", path, errno);
-    }
-  }
-}
-
-Result<void> WriteInPlace(const std::string& shown, const std::string& target,
-                          std::string_view content, char filler) {
+Result<void> WriteInto(const std::string& shown, const std::string& target,
+                       std::string_view content, char filler) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
   if (fd.get() < 0) return PathError("open", shown, errno);
   struct stat st;
@@ -121,17 +91,13 @@ Result<void> WriteInPlace(const std::string& shown, const std::string& target,
     (void)Lock(fd.get(), LOCK_EX);
     // Measured again under the lock: another writer may have changed it meanwhile.
     if (::fstat(fd.get(), &st) != 0) return PathError("write", shown, errno);
-    // The file never changes length under new content: a longer content is preceded by fillers
-    // after the old one, and a shorter one is followed by fillers up to the old length.
-    const auto old_size = static_cast<std::size_t>(st.st_size);
-    if (content.size() > old_size &&
-        !WriteAll(fd.get(), std::string(content.size() - old_size, filler),
-                  static_cast<off_t>(old_size), true)) {
+    const auto write_at = [&](std::size_t offset, std::string_view bytes) {
+      return WriteAll(fd.get(), bytes, static_cast<off_t>(offset), true);
+    };
+    if (!parts::OverwriteKeepingLength(static_cast<std::size_t>(st.st_size), content, filler,
+                                       write_at)) {
       return PathError("write", shown, errno);
     }
-    std::string padded(content);
-    if (padded.size() < old_size) padded.append(old_size - padded.size(), filler);
-    if (!WriteAll(fd.get(), padded, 0, true)) return PathError("write", shown, errno);
     if (::ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0 || ::fsync(fd.get()) != 0) {
       return PathError("write", shown, errno);
     }
@@ -141,6 +107,11 @@ Result<void> WriteInPlace(const std::string& shown, const std::string& target,
 }
 
 }  // namespace
+
+Result<void> parts::WriteInPlace(const std::string& path, std::string_view content, char filler) {
+  // ReplaceFile has resolved the links already without an error.
+  return WriteInto(path, *ResolveLinks(path), content, filler);
+}
 
 bool WriteAll(int fd, std::string_view bytes) { return WriteAll(fd, bytes, 0, false); }
 
@@ -154,7 +125,7 @@ Result<std::string> ReadFile(const std::string& path, std::size_t max_size) {
     }
     return ReadOpen(path, fd.get(), max_size);
   } catch (const std::bad_alloc&) {
-    return MakeError("read " + path + ": out of memory", ErrorKind::kLimit);
+    return parts::OutOfMemory(path);
   }
 }
 
@@ -167,15 +138,13 @@ Result<std::string> ReadAll(const std::string& path, std::size_t max_size) {
     if (S_ISDIR(st.st_mode)) return PathError("read", path, EISDIR);
     return ReadToEnd(path, fd.get(), S_ISREG(st.st_mode) ? st.st_size : 0, max_size);
   } catch (const std::bad_alloc&) {
-    return MakeError("read " + path + ": out of memory", ErrorKind::kLimit);
+    return parts::OutOfMemory(path);
   }
 }
 
-std::string DirName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
 }
 
 Result<void> MakeDirectories(const std::string& dir, unsigned mode) {
@@ -230,14 +199,6 @@ Result<bool> ReplaceFile(const std::string& path, std::string_view content) {
   return true;
 }
 
-Result<void> WriteFileWhole(const std::string& path, std::string_view content, char filler) {
-  Result<bool> replaced = ReplaceFile(path, content);
-  if (!replaced) return replaced.error();
-  if (*replaced) return {};
-  // ReplaceFile has resolved the links already without an error.
-  return WriteInPlace(path, *ResolveLinks(path), content, filler);
-}
-
 void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds age) {
   Result<std::string> target = ResolveLinks(path);
   if (!target) return;
@@ -257,10 +218,10 @@ void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds age) {
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (held_ >= 0) ::close(static_cast<int>(held_));
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept : held_(std::exchange(other.held_, -1)) {}
 
 FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait) {
   FolderLock lock;
@@ -275,7 +236,7 @@ FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait) {
     ::close(fd);
     return lock;
   }
-  lock.fd_ = fd;
+  lock.held_ = fd;
   return lock;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/os/path_error.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform::os {
 
@@ -25,13 +24,11 @@ Error PathError(std::string_view op, std::string_view path, int err) {
 }
 
 Error PathError(std::string_view op, std::string_view path, int err, ErrorKind kind) {
-  std::string reason = std::strerror(err);
-  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
   std::string message(op);
   message += ' ';
   message += path;
   message += ": ";
-  message += reason;
+  message += ErrorReason(err);
   return MakeError(std::move(message), kind);
 }
 

@@ -13,4 +13,9 @@ std::wstring Widen(std::string_view utf8);
 // `utf16` as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Narrow(std::wstring_view utf16);
 
+// The path `utf8` for a call of a file: made whole against the working folder, "." and ".."
+// taken out and '/' read as '\', and given the prefix "\\?\" that lifts the limit of 260
+// characters (devices such as "\\.\NUL" stay as they are).
+std::wstring WidePath(std::string_view utf8);
+
 }  // namespace platform::os

@@ -24,4 +24,23 @@ std::string Narrow(std::wstring_view utf16) {
   return narrow;
 }
 
+std::wstring WidePath(std::string_view utf8) {
+  const std::wstring wide = Widen(utf8);
+  if (wide.empty() || wide.starts_with(LR"(\\?\)")) return wide;
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return wide;
+    if (n < full.size()) {
+      full.resize(n);
+      break;
+    }
+    full.resize(n);  // n counts the terminating null when the buffer was too small
+  }
+  if (full.starts_with(LR"(\\.\)")) return full;
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
+
 }  // namespace platform::os

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/http/url.h"
+#include "platform/os/local_time.h"
 #include "sdk/cirrane/terminal/color.h"
 #include "sdk/cirrane/trace/trace.h"
 #include "sdk/i18n/i18n.h"
@@ -79,10 +80,10 @@ std::string RequestHead(const ph::Request& request) {
 
 std::string FormatTime(std::chrono::system_clock::time_point time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const platform::os::LocalTime zoned = platform::os::ToLocalTime(seconds);
+  const std::tm& local = zoned.fields;
   char text[64];
-  const long offset = local.tm_gmtoff / 60;
+  const long offset = zoned.offset_seconds / 60;
   const long magnitude = offset < 0 ? -offset : offset;
   const int n =
       std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/terminal/terminal.h"
 #include "platform/text/printf.h"
 #include "platform/unicode/fold.h"
 #include "sdk/cirrane/terminal/color.h"
@@ -182,7 +183,8 @@ std::unique_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
   if ((*file)->Stream() == STDERR_FILENO) return NewStdLogger();
   // A terminal named as a file (/dev/tty, standard output under another name) is shown the trace
   // as data too; only a file keeps the bytes as they came.
-  const Shown shown = ::isatty((*file)->Fd()) ? Shown::kForTerminal : Shown::kAsSent;
+  const Shown shown =
+      platform::terminal::IsTerminal((*file)->Fd()) ? Shown::kForTerminal : Shown::kAsSent;
   platform::terminal::FileWriter& destination = **file;
   return std::make_unique<LoggerImpl>(destination, std::move(*file), shown);
 }

@@ -1,12 +1,9 @@
 #include "sdk/common/file_helpers/file_helpers.h"
 
-#include <sys/stat.h>
+#include "platform/os/file.h"
 
 namespace sdk::common::file_helpers {
 
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
+bool FileExists(const std::string& path) { return platform::os::Exists(path); }
 
 }  // namespace sdk::common::file_helpers

@@ -1,8 +1,9 @@
 #include "sdk/cirrane/configuration/config_helpers/config_helpers.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/os/file.h"
 #include "sdk/cirrane/env.h"
 #include "sdk/common/file_helpers/file_helpers.h"
 
@@ -12,18 +13,19 @@ std::string Join(std::initializer_list<std::string_view> parts) {
   std::string joined;
   for (std::string_view part : parts) {
     if (part.empty()) continue;
-    if (!joined.empty()) joined += '/';
+    if (!joined.empty()) joined += platform::os::kPathSeparator;
     joined += part;
   }
   if (joined.empty()) return "";
-  std::string clean = std::filesystem::path(joined).lexically_normal().string();
-  while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+  // As UTF-8 on every system: Windows' narrow form of a path is its code page's.
+  const std::filesystem::path normal =
+      std::filesystem::path(std::u8string(joined.begin(), joined.end())).lexically_normal();
+  const std::u8string text = normal.u8string();
+  std::string clean(text.begin(), text.end());
+  // A root ("/", "C:\") keeps its separator.
+  const std::size_t root = std::max<std::size_t>(1, normal.root_path().u8string().size());
+  while (clean.size() > root && clean.back() == platform::os::kPathSeparator) clean.pop_back();
   return clean.empty() ? "." : clean;
-}
-
-std::string UserHomeDir() {
-  const char* home = std::getenv("HOME");
-  return home ? home : "";
 }
 
 std::string ConfigDir() {

@@ -17,10 +17,12 @@ std::string PluginDir(const std::string& plugin_name);
 std::string CFHome();
 std::string CFConfigDir();
 std::string CFConfigFilePath();
-// "$HOME"; may be empty, in which case the folders above are relative to the working folder.
+// "HOME"; on Windows "HOMEDRIVE" followed by "HOMEPATH", else "USERPROFILE". May be empty, in
+// which case the folders above are relative to the working folder.
 std::string UserHomeDir();
 
-// Joins the non-empty parts with "/" and cleans the result lexically ("" when all are empty).
+// Joins the non-empty parts with the system's separator and cleans the result lexically ("" when
+// all are empty).
 std::string Join(std::initializer_list<std::string_view> parts);
 
 }  // namespace sdk::cirrane::configuration::config_helpers
