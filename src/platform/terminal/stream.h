@@ -34,7 +34,9 @@ class Reader {
   virtual int Fd() const { return -1; }
 };
 
-// A writer on a file descriptor; nothing is buffered.
+// A writer on a file descriptor (the C library's, on Windows); nothing is buffered. A Windows
+// console is written the text as UTF-16, so that it shows UTF-8 whatever its code page, with the
+// colour sequences as seam::WriteToConsole renders them; anything else gets the bytes unchanged.
 class FdWriter : public Writer {
  public:
   explicit FdWriter(int fd) : fd_(fd) {}
@@ -45,6 +47,7 @@ class FdWriter : public Writer {
   int fd_;
 };
 
+// A reader on a file descriptor. A Windows console is read a line at a time, as UTF-8.
 class FdReader : public Reader {
  public:
   explicit FdReader(int fd) : fd_(fd) {}
@@ -83,7 +86,9 @@ class FileWriter : public FdWriter {
 // `path` or at its end, is followed only when it belongs to the effective user or to root. The
 // user's private group is their primary group when it has no member and is no other user's
 // primary group. Anything else is refused, and opening never waits for a reader. The error reads
-// "open PATH: reason".
+// "open PATH: reason". On Windows, where a file's ACL says who may remove it, the folder is not
+// judged: a file there, or a new one, is opened unless it has another hard link, and a character
+// device (a console, NUL) too; a link at the name, a pipe or a folder is refused.
 Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path);
 
 // The process's standard streams, made on first use and kept for the whole process.

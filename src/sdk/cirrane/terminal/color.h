@@ -9,8 +9,10 @@
 
 namespace sdk::cirrane::terminal {
 
-// The writers over standard output and standard error. On this platform the console interprets
-// colour sequences itself, so they pass every byte through.
+// The writers over standard output and standard error. A file or a pipe gets every byte as it is;
+// so does a console that interprets colour sequences itself. A Windows console is switched to
+// interpret them for each write where it can; where it cannot, they become its text colours and
+// are not shown.
 platform::terminal::Writer& Output();
 platform::terminal::Writer& ErrOutput();
 
