@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base64/base64.h"
+#include "plugin/api/http/http.h"
 #include "plugin/i18n/scoped_locale.h"
 #include "plugin/metadata/metadata.h"
 #include "plugin/utils/utils.h"
@@ -200,7 +201,7 @@ TEST_F(Lookup, A401IsRefreshedIntoTheHostFileOutsideTheTrace) {
   EXPECT_EQ(count("\nREQUEST: ["), 2u);
   EXPECT_EQ(count("\nRESPONSE: ["), 2u);
   EXPECT_EQ(trace.find("/identity/token"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("User-Agent: velmora-ng 0.1.3 / linux \r\n"), std::string::npos);
+  EXPECT_NE(trace.find("User-Agent: " + http::UserAgent() + "\r\n"), std::string::npos);
 }
 
 TEST_F(Lookup, ARefusedRefreshTokenIsAnExpiredLogin) {

@@ -14,8 +14,9 @@ class Detector {
   virtual std::string DetectLocale() const = 0;
 };
 
-// Reads the locale the C library would use for messages: the first non-empty of LC_ALL,
-// LC_MESSAGES and LANG. "C" and "POSIX" name no language.
+// Reads the user's locale as the system names it: on POSIX systems the locale the C library would
+// use for messages, the first non-empty of LC_ALL, LC_MESSAGES and LANG ("C" and "POSIX" name no
+// language); on Windows the user's default locale.
 class OSLocaleDetector : public Detector {
  public:
   std::string DetectLanguage() const override;

@@ -61,7 +61,11 @@ TEST_F(PlatformHTTP, AcceptLanguageHoldsTheLocaleItsLanguageAndEnglishOnce) {
 }
 
 TEST_F(PlatformHTTP, TheUserAgentNamesPluginVersionAndSystemAndEndsInABlank) {
+#ifdef _WIN32
+  EXPECT_EQ(UserAgent(), "velmora-ng 0.1.3 / windows ");
+#else
   EXPECT_EQ(UserAgent(), "velmora-ng 0.1.3 / linux ");
+#endif
   EXPECT_EQ(normalize("zh_Hans_x"), "zh-Hans-x");
 }
 
