@@ -4,9 +4,9 @@
 // start.
 #include "platform/http/curl_handle.h"
 
-#include <dlfcn.h>
-#include <poll.h>
+#ifndef _WIN32
 #include <sys/select.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -27,14 +27,15 @@ namespace {
 
 template <class F>
 bool Resolve(void* library, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(library, name));
+  out = reinterpret_cast<F>(CurlFunction(library, name));
   return out != nullptr;
 }
 
-// The oldest libcurl that this program runs with: the oldest that a maintained Linux ships, and
-// the first with every function and option the transport relies on.
-constexpr unsigned kOldestNumber = 0x074c00;
-constexpr char kOldest[] = "7.76.0";
+template <class F>
+bool ResolveSsl(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(OpenSslFunction(library, name));
+  return out != nullptr;
+}
 
 // Opening the connection: name, TCP and, through a proxy, the tunnel.
 constexpr auto kConnectLimit = std::chrono::seconds(30);
@@ -103,40 +104,43 @@ const OpenSsl* FindOpenSsl(void* library, const curl_version_info_data& version)
     return nullptr;
   }
   static OpenSsl ssl;
-  // dlsym searches the libraries libcurl loaded with it too.
-  const bool hash = Resolve(library, "X509_NAME_hash_ex", ssl.name_hash_ex) ||
-                    Resolve(library, "X509_NAME_hash", ssl.name_hash);
-  const bool found = hash && Resolve(library, "X509_STORE_new", ssl.store_new) &&
-                     Resolve(library, "X509_STORE_free", ssl.store_free) &&
-                     Resolve(library, "X509_STORE_set_flags", ssl.store_set_flags) &&
-                     Resolve(library, "X509_STORE_add_lookup", ssl.store_add_lookup) &&
-                     Resolve(library, "X509_STORE_set_ex_data", ssl.store_set_ex_data) &&
-                     Resolve(library, "X509_STORE_get_ex_data", ssl.store_get_ex_data) &&
-                     Resolve(library, "X509_STORE_set_get_issuer", ssl.store_set_get_issuer) &&
-                     Resolve(library, "X509_STORE_set_lookup_certs", ssl.store_set_lookup_certs) &&
-                     Resolve(library, "X509_STORE_CTX_get0_store", ssl.store_of) &&
-                     Resolve(library, "X509_STORE_CTX_get1_issuer", ssl.get1_issuer) &&
-                     Resolve(library, "X509_STORE_CTX_get1_certs", ssl.get1_certs) &&
-                     Resolve(library, "X509_LOOKUP_file", ssl.lookup_file) &&
-                     Resolve(library, "X509_LOOKUP_ctrl", ssl.lookup_ctrl) &&
-                     Resolve(library, "X509_load_cert_file", ssl.load_cert_file) &&
-                     Resolve(library, "X509_get_issuer_name", ssl.issuer_name) &&
-                     Resolve(library, "CRYPTO_get_ex_new_index", ssl.ex_new_index) &&
-                     Resolve(library, "SSL_CTX_ctrl", ssl.ctx_ctrl) &&
-                     Resolve(library, "SSL_CTX_set_ex_data", ssl.ctx_set_ex_data) &&
-                     Resolve(library, "SSL_CTX_get_ex_data", ssl.ctx_get_ex_data) &&
-                     Resolve(library, "SSL_CTX_set_info_callback", ssl.ctx_set_info_callback) &&
-                     Resolve(library, "SSL_get_SSL_CTX", ssl.context_of) &&
-                     Resolve(library, "ERR_clear_error", ssl.clear_errors) &&
-                     Resolve(library, "ERR_set_mark", ssl.set_error_mark) &&
-                     Resolve(library, "ERR_pop_to_mark", ssl.pop_to_error_mark);
+  const bool hash = ResolveSsl(library, "X509_NAME_hash_ex", ssl.name_hash_ex) ||
+                    ResolveSsl(library, "X509_NAME_hash", ssl.name_hash);
+  const bool found =
+      hash && ResolveSsl(library, "X509_STORE_new", ssl.store_new) &&
+      ResolveSsl(library, "X509_STORE_free", ssl.store_free) &&
+      ResolveSsl(library, "X509_STORE_set_flags", ssl.store_set_flags) &&
+      ResolveSsl(library, "X509_STORE_add_lookup", ssl.store_add_lookup) &&
+      ResolveSsl(library, "X509_STORE_set_ex_data", ssl.store_set_ex_data) &&
+      ResolveSsl(library, "X509_STORE_get_ex_data", ssl.store_get_ex_data) &&
+      ResolveSsl(library, "X509_STORE_set_get_issuer", ssl.store_set_get_issuer) &&
+      ResolveSsl(library, "X509_STORE_set_lookup_certs", ssl.store_set_lookup_certs) &&
+      ResolveSsl(library, "X509_STORE_CTX_get0_store", ssl.store_of) &&
+      ResolveSsl(library, "X509_STORE_CTX_get1_issuer", ssl.get1_issuer) &&
+      ResolveSsl(library, "X509_STORE_CTX_get1_certs", ssl.get1_certs) &&
+      ResolveSsl(library, "X509_LOOKUP_file", ssl.lookup_file) &&
+      ResolveSsl(library, "X509_LOOKUP_ctrl", ssl.lookup_ctrl) &&
+      ResolveSsl(library, "X509_load_cert_file", ssl.load_cert_file) &&
+      ResolveSsl(library, "X509_get_issuer_name", ssl.issuer_name) &&
+      ResolveSsl(library, "d2i_X509", ssl.read_certificate) &&
+      ResolveSsl(library, "X509_STORE_add_cert", ssl.store_add_cert) &&
+      ResolveSsl(library, "X509_free", ssl.certificate_free) &&
+      ResolveSsl(library, "CRYPTO_get_ex_new_index", ssl.ex_new_index) &&
+      ResolveSsl(library, "SSL_CTX_ctrl", ssl.ctx_ctrl) &&
+      ResolveSsl(library, "SSL_CTX_set_ex_data", ssl.ctx_set_ex_data) &&
+      ResolveSsl(library, "SSL_CTX_get_ex_data", ssl.ctx_get_ex_data) &&
+      ResolveSsl(library, "SSL_CTX_set_info_callback", ssl.ctx_set_info_callback) &&
+      ResolveSsl(library, "SSL_get_SSL_CTX", ssl.context_of) &&
+      ResolveSsl(library, "ERR_clear_error", ssl.clear_errors) &&
+      ResolveSsl(library, "ERR_set_mark", ssl.set_error_mark) &&
+      ResolveSsl(library, "ERR_pop_to_mark", ssl.pop_to_error_mark);
   // They are the OpenSSL's that libcurl speaks TLS through, not another's that the process holds,
   // only when their version is the one libcurl reports: "OpenSSL/3.0.22" for "OpenSSL 3.0.22 25
   // Aug 2026", or as libcurl before 7.78 writes it from the version number, "OpenSSL/3.0.0v".
   const char* (*version_text)(int) = nullptr;
   unsigned long (*version_number)() = nullptr;
-  if (!found || !Resolve(library, "OpenSSL_version", version_text) ||
-      !Resolve(library, "OpenSSL_version_num", version_number)) {
+  if (!found || !ResolveSsl(library, "OpenSSL_version", version_text) ||
+      !ResolveSsl(library, "OpenSSL_version_num", version_number)) {
     return nullptr;
   }
   const std::string_view reported = std::string_view(version.ssl_version).substr(8);
@@ -206,20 +210,21 @@ int WaitMilliseconds(const Exchange& exchange, Clock::time_point now) {
 
 // The socket to wait on until it can be read from, where libcurl would wait until one can be
 // written to while the proxy's TLS handshake waits for the proxy's answer: libcurl 7.76 and 7.81
-// ask that of a socket that can always be written to, and the wait would spin. -1 where libcurl's
-// own wait holds.
-int ProxyHandshakeSocket(const Curl& curl, CURLM* multi, const Exchange& exchange) {
-  if (HandshakeUnderway(exchange) != &exchange.proxy_tls) return -1;
+// ask that of a socket that can always be written to, and the wait would spin. CURL_SOCKET_BAD
+// where libcurl's own wait holds.
+curl_socket_t ProxyHandshakeSocket(const Curl& curl, CURLM* multi, const Exchange& exchange) {
+  if (HandshakeUnderway(exchange) != &exchange.proxy_tls) return CURL_SOCKET_BAD;
   fd_set read, write, error;
   FD_ZERO(&read);
   FD_ZERO(&write);
   FD_ZERO(&error);
   int most = -1;
-  if (curl.multi_fdset(multi, &read, &write, &error, &most) != CURLM_OK) return -1;
+  if (curl.multi_fdset(multi, &read, &write, &error, &most) != CURLM_OK) return CURL_SOCKET_BAD;
   for (int socket = 0; socket <= most; ++socket) {
-    if (FD_ISSET(socket, &write) && !FD_ISSET(socket, &read)) return socket;
+    const auto handle = static_cast<curl_socket_t>(socket);
+    if (FD_ISSET(handle, &write) && !FD_ISSET(handle, &read)) return handle;
   }
-  return -1;
+  return CURL_SOCKET_BAD;
 }
 
 // Sets options one after the other and keeps the first that libcurl refuses.
@@ -260,18 +265,9 @@ Result<const Curl*> LoadCurl() {
     const auto unavailable = [](const std::string& why) {
       return MakeError("HTTP is not available: " + why, ErrorKind::kNetwork);
     };
-    // The runtime's soname: the development symlink need not exist where the plug-in runs.
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-      const char* why = dlerror();
-      // The loader's words name the file and what failed; a path from the environment is bounded.
-      const std::string_view said = why != nullptr ? why : "unknown reason";
-      return unavailable("libcurl.so.4 could not be loaded (" +
-                         text::EscapeControls(said.substr(0, 300)) + "); install libcurl " +
-                         kOldest +
-                         " or later: the package libcurl4 or libcurl4t64 on Debian and "
-                         "Ubuntu, libcurl on Fedora and RHEL, libcurl4 on openSUSE");
-    }
+    std::string why;
+    void* library = OpenCurlLibrary(why);
+    if (library == nullptr) return unavailable(why);
     curl_version_info_data* (*version_info)(CURLversion) = nullptr;
     if (!Resolve(library, "curl_version_info", version_info)) {
       return unavailable("libcurl lacks curl_version_info, which this program needs");
@@ -280,8 +276,8 @@ Result<const Curl*> LoadCurl() {
     const std::string named =
         "libcurl " + text::EscapeControls(
                          std::string_view(version.version ? version.version : "").substr(0, 32));
-    if (version.version_num < kOldestNumber) {
-      return unavailable(named + " is older than " + kOldest +
+    if (version.version_num < kOldestCurlNumber) {
+      return unavailable(named + " is older than " + kOldestCurl +
                          ", the oldest that this program runs with");
     }
     static Curl curl;
@@ -346,9 +342,9 @@ CURLcode Perform(Transfer& transfer) {
     while (failed == CURLM_OK && !outcome) {
       int running = 0;
       const int wait = WaitMilliseconds(exchange, Clock::now());
-      if (const int socket = ProxyHandshakeSocket(curl, multi, exchange); socket >= 0) {
-        pollfd answer{socket, POLLIN, 0};
-        ::poll(&answer, 1, wait);
+      if (const curl_socket_t socket = ProxyHandshakeSocket(curl, multi, exchange);
+          socket != CURL_SOCKET_BAD) {
+        WaitReadable(socket, wait);
       } else {
         failed = curl.multi_poll(multi, nullptr, 0, wait, nullptr);
       }

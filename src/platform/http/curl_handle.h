@@ -53,6 +53,22 @@ struct Curl {
 // The library, loaded and initialised at the first call; the same outcome on every later one.
 Result<const Curl*> LoadCurl();
 
+// The oldest libcurl that this program runs with: the oldest that a maintained Linux ships, and
+// the first with every function and option the transport relies on.
+inline constexpr unsigned kOldestCurlNumber = 0x074c00;
+inline constexpr char kOldestCurl[] = "7.76.0";
+
+// How the system loads libcurl and finds its functions (curl_handle_posix.cc,
+// curl_handle_windows.cc). The library, or null with `why` in words that name what is missing
+// and what to do.
+void* OpenCurlLibrary(std::string& why);
+// The function `name` of the library, or null.
+void* CurlFunction(void* library, const char* name);
+// The function `name` of the OpenSSL that the library loaded to speak TLS through, or null.
+void* OpenSslFunction(void* library, const char* name);
+// Waits up to `milliseconds` until `socket` can be read from.
+void WaitReadable(curl_socket_t socket, int milliseconds);
+
 // Why a callback or the transfer loop ended the transfer.
 enum class Stop {
   kNone,

@@ -27,6 +27,9 @@ struct OpenSsl {
   decltype(&X509_LOOKUP_ctrl) lookup_ctrl;
   decltype(&X509_load_cert_file) load_cert_file;
   decltype(&X509_get_issuer_name) issuer_name;
+  decltype(&d2i_X509) read_certificate;
+  decltype(&X509_STORE_add_cert) store_add_cert;
+  decltype(&X509_free) certificate_free;
   // The subject hash of a hashed folder's file names: X509_NAME_hash_ex from OpenSSL 3 on,
   // X509_NAME_hash before.
   decltype(&X509_NAME_hash_ex) name_hash_ex = nullptr;

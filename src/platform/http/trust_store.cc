@@ -2,11 +2,7 @@
 // reads them.
 #include "platform/http/trust_store.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -17,52 +13,7 @@
 namespace platform::http {
 namespace {
 
-constexpr char kHashedFolder[] = "/etc/ssl/certs";
-// The bundles of the systems' families, in the order looked for.
-constexpr const char* kBundles[] = {
-    "/etc/pki/tls/certs/ca-bundle.crt",                   // Fedora, RHEL and their kin
-    "/etc/pki/ca-trust/extracted/pem/tls-ca-bundle.pem",  // the same, without the link
-    "/etc/ssl/ca-bundle.pem",                             // openSUSE
-    "/etc/pki/tls/cacert.pem",
-    "/etc/ssl/cert.pem",
-    "/etc/ssl/certs/ca-certificates.crt",  // Debian and its kin
-};
-
 std::string Getenv(const char* name) { return os::GetEnvOrEmpty(name); }
-
-// "5ad8a5d6.0": a subject hash in lower-case hexadecimal, a dot and a sequence number, the name
-// under which a hashed folder holds a certificate.
-bool IsHashName(std::string_view name) {
-  if (name.size() < 10 || name[8] != '.') return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    const bool digit = c >= '0' && c <= '9';
-    if (i < 8 && !digit && !(c >= 'a' && c <= 'f')) return false;
-    if (i > 8 && !digit) return false;
-  }
-  return true;
-}
-
-// A regular file, or a link to one: what may be opened without blocking, as a FIFO would.
-bool IsFile(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Whether `folder` holds a certificate under a hash name, readable or not.
-bool HoldsHashLinks(const char* folder) {
-  DIR* dir = ::opendir(folder);
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (!found) {
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) break;
-    found =
-        IsHashName(entry->d_name) && IsFile((std::string(folder) + "/" + entry->d_name).c_str());
-  }
-  ::closedir(dir);
-  return found;
-}
 
 // As libcurl has them: a chain may end at any authority of the store, and the store's own go
 // before those a server sends.
@@ -101,7 +52,7 @@ STACK_OF(X509) * LookupCertificates(X509_STORE_CTX* context, const X509_NAME* na
 // Each certificate of `file` into the store, through its file lookup; false when none was read.
 bool LoadFile(const OpenSsl& ssl, X509_STORE* store, const std::string& file) {
   X509_LOOKUP* lookup = ssl.store_add_lookup(store, ssl.lookup_file());
-  return IsFile(file.c_str()) && lookup != nullptr &&
+  return IsFile(file) && lookup != nullptr &&
          ssl.lookup_ctrl(lookup, X509_L_FILE_LOAD, file.c_str(), X509_FILETYPE_PEM, nullptr) > 0;
 }
 
@@ -114,7 +65,9 @@ Result<std::shared_ptr<const Authorities>> Load(const OpenSsl& ssl, const Trust&
   ssl.store_set_flags(store, kChainFlags);
   ssl.store_set_get_issuer(store, GetIssuer);
   ssl.store_set_lookup_certs(store, LookupCertificates);
-  const bool read = trust.file.empty() || trust.file_on_demand || LoadFile(ssl, store, trust.file);
+  const bool read =
+      (trust.file.empty() || trust.file_on_demand || LoadFile(ssl, store, trust.file)) &&
+      (!trust.system_store || ReadSystemStore(ssl, store));
   // What OpenSSL noted of a failure here is no later handshake's.
   ssl.clear_errors();
   if (!kept) return MakeError("out of memory for the authorities", ErrorKind::kNetwork);
@@ -127,21 +80,9 @@ Result<std::shared_ptr<const Authorities>> Load(const OpenSsl& ssl, const Trust&
 Trust TrustStore() {
   std::string file = Getenv("SSL_CERT_FILE");
   std::string folder = Getenv("SSL_CERT_DIR");
-  if (!file.empty()) return {std::move(file), folder.empty() ? kHashedFolder : std::move(folder)};
+  if (!file.empty()) return {std::move(file), folder.empty() ? kFolderOfFile : std::move(folder)};
   if (!folder.empty()) return {"", std::move(folder)};
-  static const Trust system = []() -> Trust {
-    std::string bundle;
-    for (const char* path : kBundles) {
-      if (bundle.empty() && IsFile(path)) bundle = path;
-    }
-    // What OpenSSL's default paths trust, the bundle and the hashed folder beside it. A lookup by
-    // hash reads only the authorities a handshake asks for, while parsing a whole bundle costs a
-    // run tens of milliseconds of CPU: that only where the folder lacks an issuer.
-    if (HoldsHashLinks(kHashedFolder)) return {bundle, kHashedFolder, !bundle.empty()};
-    if (!bundle.empty()) return {bundle, ""};
-    return {"", kHashedFolder};
-  }();
-  return system;
+  return SystemTrust();
 }
 
 Authorities::~Authorities() { ssl_.store_free(store_); }
@@ -152,7 +93,7 @@ bool Authorities::CheckWith(void* tls_context) const {
                        store_) == 1;
 }
 
-void Authorities::ReadFolders(const X509_NAME* name) {
+void Authorities::ReadFolders(const X509_name_st* name) {
   const unsigned long hash = ssl_.NameHash(name);
   const std::lock_guard lock(mutex_);
   if (trust_.folder.empty() || !hashes_read_.insert(hash).second) return;
@@ -163,16 +104,15 @@ void Authorities::ReadFolders(const X509_NAME* name) {
   ssl_.set_error_mark();
   std::string_view folders = trust_.folder;
   while (!folders.empty()) {
-    const std::size_t colon = folders.find(':');
-    const std::string_view folder = folders.substr(0, colon);
-    folders.remove_prefix(colon == std::string_view::npos ? folders.size() : colon + 1);
+    const std::size_t end = folders.find(kFolderSeparator);
+    const std::string_view folder = folders.substr(0, end);
+    folders.remove_prefix(end == std::string_view::npos ? folders.size() : end + 1);
     if (folder.empty()) continue;
     for (int sequence = 0;; ++sequence) {
       char file[24];
       std::snprintf(file, sizeof file, "/%08lx.%d", hash, sequence);
       const std::string path = std::string(folder) + file;
-      if (!IsFile(path.c_str()) ||
-          ssl_.load_cert_file(lookup, path.c_str(), X509_FILETYPE_PEM) == 0) {
+      if (!IsFile(path) || ssl_.load_cert_file(lookup, path.c_str(), X509_FILETYPE_PEM) == 0) {
         break;
       }
     }

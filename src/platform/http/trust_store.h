@@ -10,31 +10,49 @@
 
 #include "platform/result.h"
 
+// Windows' wincrypt.h makes a macro of the name X509_NAME: the struct's own name is used here.
 typedef struct x509_store_st X509_STORE;
-typedef struct X509_name_st X509_NAME;
+struct X509_name_st;
 
 namespace platform::http {
 
 struct OpenSsl;
 
 // A bundle file and hashed folders to check certificates against; "" names none. `folder` may
-// be a colon-separated list, as OpenSSL reads SSL_CERT_DIR.
+// be a list, as OpenSSL reads SSL_CERT_DIR, separated by kFolderSeparator.
 struct Trust {
   std::string file;
   std::string folder;
   // The file is read only once a handshake asks the folders for an issuer they lack.
   bool file_on_demand = false;
+  // The certificates of the system's own store too (ReadSystemStore).
+  bool system_store = false;
 
   auto operator<=>(const Trust&) const = default;
 };
 
-// The authorities to check against, the first that applies: SSL_CERT_FILE and SSL_CERT_DIR when
-// either is set (with the folder /etc/ssl/certs when only the file is named, as OpenSSL has it);
-// the system's hashed folder /etc/ssl/certs when it holds hash links, with the first of the usual
-// bundle files that exists, in the order trust_store.cc lists them, read on demand; that bundle
-// alone; else /etc/ssl/certs all the same. The variables are read on every call; what the system
-// holds, at the first one only.
+// The authorities to check against: SSL_CERT_FILE and SSL_CERT_DIR when either is set (with the
+// folder kFolderOfFile when only the file is named, as OpenSSL has it), else SystemTrust(). The
+// variables are read on every call.
 Trust TrustStore();
+
+// The system's side (trust_store_posix.cc, trust_store_windows.cc).
+//
+// Between the folders of SSL_CERT_DIR, as OpenSSL reads it: ':', and ';' on Windows.
+extern const char kFolderSeparator;
+// The folder read beside a file that SSL_CERT_FILE names alone: /etc/ssl/certs; none on Windows.
+extern const char kFolderOfFile[];
+// The authorities the system keeps, as found at the first call. On POSIX systems the first that
+// applies: the hashed folder /etc/ssl/certs when it holds hash links, with the first of the usual
+// bundle files that exists, in the order trust_store_posix.cc lists them, read on demand; that
+// bundle alone; else /etc/ssl/certs all the same. On Windows the certificates of its ROOT store,
+// which the user and their organisation manage.
+Trust SystemTrust();
+// Whether `path` names a regular file, or a link to one: what may be opened without blocking,
+// as a FIFO or a pipe would.
+bool IsFile(const std::string& path);
+// Adds the certificates of the system's own store to `store`; false when it cannot be read.
+bool ReadSystemStore(const OpenSsl& ssl, X509_STORE* store);
 
 // The authorities of one Trust in a verification store of OpenSSL's own: every certificate of the
 // bundle, and whatever OpenSSL's lookup by subject hash would find in each folder, in order, when
@@ -57,7 +75,7 @@ class Authorities {
   // For the store's lookups: adds to it what each folder files under the hash of `name`, read
   // once a run for each hash; and the file read on demand, once a run, the first time a lookup
   // calls ReadFileOnDemand, which says whether that added anything.
-  void ReadFolders(const X509_NAME* name);
+  void ReadFolders(const X509_name_st* name);
   bool ReadFileOnDemand();
 
  private:
