@@ -1,14 +1,18 @@
-// The built plug-in where libcurl cannot serve it: no libcurl.so.4 anywhere the loader looks, one
-// older than the oldest it runs with, one that lacks a function it needs. The metadata and every
+// The built plug-in where libcurl cannot serve it: no libcurl.so.4 anywhere the loader looks (no
+// libcurl-4.dll where a Windows program looks), one older than the oldest it runs with, one that
+// lacks a function it needs. The metadata and every
 // help need no libcurl; a command that needs HTTP fails in words that say what is missing, and
 // the host file holds what it held.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "e2e/api_home.h"
 #include "e2e/mount_namespace.h"
+#include "e2e/windows_program.h"
 
 namespace {
 
@@ -96,6 +100,61 @@ TEST(Libcurl, WithoutOneOnlyWhatNeedsHttpFails) {
   const std::string want_end =
       "); install libcurl 7.76.0 or later: the package libcurl4 or libcurl4t64 on Debian and "
       "Ubuntu, libcurl on Fedora and RHEL, libcurl4 on openSUSE\n\n";
+  EXPECT_TRUE(r.out.ends_with(want_end)) << r.out;
+  EXPECT_EQ(support::ReadFile(home.path() / "cfg" / "config.json"), host_file);
+  EXPECT_TRUE(api.Requests().empty());
+}
+
+// A Windows program loads libcurl-4.dll, and the DLLs that it loads, from the program's own folder
+// and the system folder alone: a copy of them in the working folder and on PATH, where anyone may
+// put a DLL, is never loaded. Without them beside it, the metadata and help are what they are
+// with them, and a command that needs HTTP says what is missing and where it belongs.
+TEST(Libcurl, OnWindowsOneInTheWorkingFolderOrOnPathIsNeverLoaded) {
+  if (!e2e::WindowsProgram()) GTEST_SKIP() << "how Windows finds a DLL";
+  namespace fs = std::filesystem;
+  support::FakeServer api;
+  e2e::ApiHome home(api);
+  const fs::path installed = support::PluginBinary();
+  const fs::path alone = home.path() / "alone";
+  const fs::path planted = home.path() / "planted";
+  fs::create_directories(alone);
+  fs::create_directories(planted);
+  const fs::path program = alone / installed.filename();
+  fs::copy_file(installed, program);
+  int dlls = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(installed.parent_path())) {
+    if (entry.path().extension() != ".dll") continue;
+    fs::copy_file(entry.path(), planted / entry.path().filename());
+    ++dlls;
+  }
+  ASSERT_GT(dlls, 0) << "no DLL beside " << installed;
+  std::map<std::string, std::string> env = home.env;
+  env["PATH"] = planted.string() + ":" + env["PATH"];
+  env["WINEPATH"] = e2e::WinePath(planted);
+  const auto run = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"-c", R"(cd "$1" && shift && exec "$@")", "sh",
+                                      planted.string()};
+    for (const std::string& word : support::Launched(program.string())) words.push_back(word);
+    words.insert(words.end(), args.begin(), args.end());
+    return support::Run({.args = words, .env = env}, "/bin/sh");
+  };
+  const std::string host_file = support::ReadFile(home.path() / "cfg" / "config.json");
+  for (const std::vector<std::string>& command :
+       std::vector<std::vector<std::string>>{{"SendMetadata"}, {"--help"}, {"regions", "--help"}}) {
+    SCOPED_TRACE(command.front());
+    const auto with = home.Run(command);
+    const auto r = run(command);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, with.out);
+    EXPECT_EQ(r.err, with.err);
+  }
+  const auto r = run({"regions"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  const std::string want_start = Failed(api, "libcurl-4.dll could not be loaded (Windows error ");
+  EXPECT_EQ(r.out.substr(0, want_start.size() - 2), want_start.substr(0, want_start.size() - 2));
+  const std::string want_end = "); it belongs beside the program, in " + e2e::WinePath(alone) +
+                               ", with libssl-3-x64.dll and libcrypto-3-x64.dll: reinstall the "
+                               "program\n\n";
   EXPECT_TRUE(r.out.ends_with(want_end)) << r.out;
   EXPECT_EQ(support::ReadFile(home.path() / "cfg" / "config.json"), host_file);
   EXPECT_TRUE(api.Requests().empty());

@@ -1,18 +1,20 @@
 // Without SSL_CERT_FILE or SSL_CERT_DIR the plug-in checks certificates against the system's
 // authorities wherever the system keeps them: the hashed folder /etc/ssl/certs, or else the
-// bundle file of its family. Each run has a mount namespace of its own, in which /etc/ssl and
-// /etc/pki hold only what the case puts there.
+// bundle file of its family; Windows' ROOT store on Windows. Each run has a mount namespace of its
+// own, in which /etc/ssl and /etc/pki hold only what the case puts there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "e2e/api_home.h"
 #include "e2e/mount_namespace.h"
+#include "e2e/windows_program.h"
 #include "support/test_tls.h"
 
 namespace {
@@ -55,6 +57,10 @@ done <"$fake/fifos"
 exec setpriv --bounding-set=-all --inh-caps=-all "$@"
 )sh";
 
+// Runs its arguments, then ends the wineserver of WINEPREFIX, and exits as they did.
+constexpr char kEndingWineserver[] =
+    R"("$@"; status=$?; /usr/lib/wine/wineserver -k 2>/dev/null; exit $status)";
+
 // Sets up `fake` for kSetUp: the files, in order, those to make unreadable and the FIFOs.
 void Stage(const fs::path& fake, const std::vector<std::pair<std::string, std::string>>& files,
            const std::vector<std::string>& unreadable, const std::vector<std::string>& fifos) {
@@ -84,7 +90,8 @@ struct Case {
   std::string name;
   // Below the fake /etc, in the order written: relative path and content.
   std::vector<std::pair<std::string, std::string>> files;
-  std::map<std::string, std::string> env;  // each "@" stands for the fake /etc
+  // Each "@" stands for the fake /etc, as the program names it.
+  std::map<std::string, std::string> env;
   Outcome want;
   std::vector<std::string> unreadable = {};  // files of `files` that the run cannot read
   std::vector<std::string> fifos = {};       // FIFOs, which nothing writes to
@@ -98,6 +105,13 @@ void RunCases(const std::vector<Case>& cases) {
     Stage(probe.path(), {}, {}, {});
     if (std::string why; !system.Available(probe.path(), why)) GTEST_SKIP() << why;
   }
+  // A Windows program's ROOT store is kept by its wineserver, which reads the host's bundle into
+  // it and keeps all it ever read, and which opens the files the program names in the mount
+  // namespace it started in: each case has a wineserver of its own, of a prefix of the test's
+  // own, started in its namespace and ended with its run.
+  const bool windows = e2e::WindowsProgram();
+  const std::optional<support::TempDir> prefix =
+      windows ? std::make_optional<support::TempDir>() : std::nullopt;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     support::FakeServer api({.mode = support::Mode::kTLS});
@@ -109,14 +123,20 @@ void RunCases(const std::vector<Case>& cases) {
     e2e::ApiHome home(api);
     const fs::path fake = home.path() / "etc";
     Stage(fake, c.files, c.unreadable, c.fifos);
+    const std::string named = e2e::WindowsProgram() ? e2e::WinePath(fake) : fake.string();
     for (auto [name, value] : c.env) {
       for (std::size_t at = value.find('@'); at != std::string::npos;
-           at = value.find('@', at + fake.string().size())) {
-        value.replace(at, 1, fake.string());
+           at = value.find('@', at + named.size())) {
+        value.replace(at, 1, named);
       }
       home.env[name] = value;
     }
-    auto r = system.Run(fake, support::PluginCommand({"regions"}), home.env);
+    std::vector<std::string> command = support::PluginCommand({"regions"});
+    if (windows) {
+      home.env["WINEPREFIX"] = prefix->path().string();
+      command.insert(command.begin(), {"/bin/sh", "-c", kEndingWineserver, "sh"});
+    }
+    auto r = system.Run(fake, command, home.env);
     switch (c.want) {
       case Outcome::kTrusted:
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -145,6 +165,7 @@ void RunCases(const std::vector<Case>& cases) {
 using enum Outcome;
 
 TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
+  if (e2e::WindowsProgram()) GTEST_SKIP() << "a POSIX system's places; Windows has its ROOT store";
   const std::string test_ca = support::ReadFile(support::TestAuthorityFile());
   const std::string other_ca = support::ReadFile(support::OtherAuthorityFile());
   const std::string hashed = "ssl/certs/" + support::TestAuthorityHashName();
@@ -243,6 +264,7 @@ TEST(TrustStore, TheSystemsAuthoritiesAreFoundWhereverItKeepsThem) {
 // the same hash, as OpenSSL's own lookup has it; the certificate is refused in its own words. A
 // FIFO is never opened, so that no run waits on it.
 TEST(TrustStore, AFileOfAFolderThatCannotBeLoadedHidesTheNextAndNothingButAFileIsOpened) {
+  if (e2e::WindowsProgram()) GTEST_SKIP() << "a POSIX system's folder and FIFOs";
   const std::string test_ca = support::ReadFile(support::TestAuthorityFile());
   const std::string other_ca = support::ReadFile(support::OtherAuthorityFile());
   const std::string first = support::TestAuthorityHashName();
@@ -292,6 +314,45 @@ TEST(TrustStore, AFileOfAFolderThatCannotBeLoadedHidesTheNextAndNothingButAFileI
        {"other/ca.pem"}},
   };
   RunCases(cases);
+}
+
+// A Windows program checks against Windows' ROOT store where neither variable is set, and against
+// what they name, as on Linux, where either is; nothing of a POSIX system's places. Wine fills
+// the ROOT store from the host's bundle, /etc/ssl/certs/ca-certificates.crt, at each run: an
+// authority in no store is refused under Wine as on Windows.
+TEST(TrustStore, OnWindowsTheRootStoreIsReadWhereNoVariableIsSet) {
+  if (!e2e::WindowsProgram()) GTEST_SKIP() << "Windows' certificate store";
+  const std::string test_ca = support::ReadFile(support::TestAuthorityFile());
+  const std::string other_ca = support::ReadFile(support::OtherAuthorityFile());
+  const std::string hashed = "ssl/certs/" + support::TestAuthorityHashName();
+  constexpr char kRoots[] = "ssl/certs/ca-certificates.crt";
+  RunCases({
+      {"an authority of the ROOT store", {{kRoots, other_ca + test_ca}}, {}, kTrusted},
+      {"an authority in no store", {{kRoots, other_ca}}, {}, kRefused},
+      {"SSL_CERT_FILE",
+       {{kRoots, other_ca}, {"other/ca.pem", test_ca}},
+       {{"SSL_CERT_FILE", "@/other/ca.pem"}},
+       kTrusted},
+      {"SSL_CERT_FILE, and not the ROOT store with it",
+       {{kRoots, test_ca}, {"other/ca.pem", other_ca}},
+       {{"SSL_CERT_FILE", "@/other/ca.pem"}},
+       kRefused},
+      {"SSL_CERT_FILE alone, and no folder /etc/ssl/certs with it",
+       {{kRoots, other_ca}, {hashed, test_ca}, {"other/ca.pem", other_ca}},
+       {{"SSL_CERT_FILE", "@/other/ca.pem"}},
+       kRefused},
+      // Split at a colon, the first folder's name would be its drive's letter alone.
+      {"SSL_CERT_DIR, a list of folders as Windows separates them, the first",
+       {{kRoots, other_ca}, {"other/a/" + support::TestAuthorityHashName(), test_ca}},
+       {{"SSL_CERT_DIR", "@/other/a;@/other/none"}},
+       kTrusted},
+      {"SSL_CERT_DIR, a list of folders as Windows separates them, a later one",
+       {{kRoots, other_ca},
+        {"other/a/README", ""},
+        {"other/b/" + support::TestAuthorityHashName(), test_ca}},
+       {{"SSL_CERT_DIR", "@/other/a;@/other/none;;@/other/b"}},
+       kTrusted},
+  });
 }
 
 }  // namespace
