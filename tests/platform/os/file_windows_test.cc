@@ -7,6 +7,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -231,6 +232,70 @@ TEST(FileOnWindows, AFolderLockIsOnePerFolder) {
   let_go.set_value();
   other.join();
   EXPECT_TRUE(LockFolder(base, std::chrono::seconds(5)).Held());
+}
+
+// Writers of a long and a short content and readers between them, each on handles of its own as
+// a run has them: every read and the file afterwards hold one content whole, and no temporary
+// file is left beside it. Held open by another program, the file cannot be replaced (Windows
+// moves nothing over an open file) and is written in place after a wait.
+TEST(FileOnWindows, ParallelWritersAndReadersSeeOneContentWhole) {
+  const struct {
+    const char* name;
+    bool held_open;
+    int rounds;
+  } cases[] = {
+      {"replaced", false, 30},
+      {"written in place", true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    const std::string file = Utf8(dir.path()) + "\\config.json";
+    const std::string long_text = "{\"IAMToken\": \"" + std::string(3000, 'a') + "\"}";
+    const std::string short_text = "{\"IAMToken\": \"b\"}";
+    ASSERT_TRUE(WriteFileWhole(file, long_text, ' '));
+    HANDLE other = INVALID_HANDLE_VALUE;
+    if (c.held_open) {
+      other = ::CreateFileW(WidePath(file).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    }
+    std::atomic<int> failed_writes = 0, failed_reads = 0, partial_reads = 0;
+    std::atomic<bool> writing = true;
+    std::vector<std::thread> writers, readers;
+    for (int i = 0; i < 3; ++i) {
+      writers.emplace_back([&] {
+        for (int round = 0; round < c.rounds; ++round) {
+          if (!WriteFileWhole(file, round % 2 ? short_text : long_text, ' ')) ++failed_writes;
+        }
+      });
+    }
+    for (int i = 0; i < 3; ++i) {
+      readers.emplace_back([&] {
+        for (int round = 0; round < 50 || writing; ++round) {
+          const Result<std::string> read = ReadFile(file);
+          if (!read) {
+            ++failed_reads;
+          } else if (*read != long_text && *read != short_text) {
+            ++partial_reads;
+          }
+          // As runs read, now and then: a reader that never lets go would starve the writers.
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      });
+    }
+    for (std::thread& thread : writers) thread.join();
+    writing = false;
+    for (std::thread& thread : readers) thread.join();
+    if (other != INVALID_HANDLE_VALUE) ::CloseHandle(other);
+    EXPECT_EQ(failed_writes, 0);
+    EXPECT_EQ(failed_reads, 0);
+    EXPECT_EQ(partial_reads, 0);
+    const std::string after = *ReadFile(file);
+    EXPECT_TRUE(after == long_text || after == short_text) << after.substr(0, 80);
+    EXPECT_EQ(Entries(Utf8(dir.path())), std::vector<std::wstring>{L"config.json"});
+  }
 }
 
 // A C runtime descriptor opened as text still gets its bytes as they are: "\n" stays "\n".
