@@ -24,14 +24,19 @@ void ConfigureLocale(support::TempHome& home, const std::string& locale) {
     support::WriteFile(config / "config.json", R"({"Locale":")" + locale + R"("})");
 }
 
-// The plug-in catalogue's text for `id` in `locale`, as the metadata document writes it.
-std::string MetadataText(const std::string& locale, const std::string& id) {
-  std::string json = "\"";
-  for (char c : support::SourceText("plugin/i18n/resources", locale, id)) {
+// `text` as the metadata document writes it within a string's quotes.
+std::string Escaped(const std::string& text) {
+  std::string json;
+  for (char c : text) {
     if (c == '"' || c == '\\') json += '\\';
     json += c;
   }
-  return json + "\"";
+  return json;
+}
+
+// The plug-in catalogue's text for `id` in `locale`, as the metadata document writes it.
+std::string MetadataText(const std::string& locale, const std::string& id) {
+  return '"' + Escaped(support::SourceText("plugin/i18n/resources", locale, id)) + '"';
 }
 
 // The plug-in catalogue of `locale`: id to translation.
@@ -42,8 +47,6 @@ std::map<std::string, std::string> PluginCatalogue(const std::string& locale) {
   }
   return catalogue;
 }
-
-std::string Unquoted(const std::string& json) { return json.substr(1, json.size() - 2); }
 
 // A metadata document cut into the texts of its "Description" members (as written, escaped) and
 // everything else.
@@ -98,13 +101,12 @@ TEST(Locale, EveryLocaleTranslatesEachDescriptionFlagTextAndHelpHeading) {
       // A text is its id, or an id ending in "--" followed by the name of the other flag.
       std::string id = en;
       for (const auto& [candidate, text] : ids) {
-        if (candidate.ends_with("--") && en.starts_with(Unquoted(MetadataText("en_US", candidate))))
-          id = candidate;
+        if (candidate.ends_with("--") && en.starts_with(Escaped(text))) id = candidate;
       }
       ASSERT_EQ(ids.count(id), 1u) << "no catalogue id for this text";
-      const std::string written_id = Unquoted(MetadataText("en_US", id));
-      EXPECT_EQ(got.descriptions[i],
-                Unquoted(MetadataText(locale, id)) + en.substr(written_id.size()));
+      ASSERT_EQ(catalogue.count(id), 1u) << "no translation of this text";
+      const std::string written_id = Escaped(ids.at(id));
+      EXPECT_EQ(got.descriptions[i], Escaped(catalogue.at(id)) + en.substr(written_id.size()));
       if (en != kNamespace) {
         EXPECT_NE(got.descriptions[i], en) << "shown in English";
       }
