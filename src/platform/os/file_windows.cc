@@ -542,6 +542,7 @@ FolderLock LockFolder(const std::string& dir, std::chrono::milliseconds wait) {
     final_path = FinalPath(folder.get());
   }
   OwnerOnly security(kPrivateObject);
+  ::SetLastError(ERROR_SUCCESS);  // set by CreateMutexW only where the object was there
   const HANDLE mutex =
       ::CreateMutexW(security.get(), FALSE, LockName(final_path.value_or(WidePath(dir))).c_str());
   if (mutex == nullptr) return lock;
