@@ -1,5 +1,5 @@
 // Who may write to a folder by its POSIX access ACL, read from the attribute the system keeps it
-// in, so that no ACL library is needed.
+// in, so that no ACL library is needed. Linux only: the attribute is Linux's.
 #pragma once
 
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-// A file descriptor that closes itself.
+// A file descriptor that closes itself. POSIX only: Windows' side holds handles.
 #pragma once
 
 #include <unistd.h>

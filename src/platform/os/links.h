@@ -1,5 +1,6 @@
 // Following symbolic links one hop at a time, so that each can be looked at before it is
-// followed.
+// followed. POSIX only, and the look at /proc Linux's: Windows' side of a log's opening refuses
+// a link at its name instead (platform/terminal).
 #pragma once
 
 #include <sys/stat.h>
