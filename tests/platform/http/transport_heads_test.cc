@@ -1,11 +1,10 @@
 // The libcurl transport against the loopback fake server: how an answer's head is read, its
 // lines, folds and interim answers, and where it ends.
-#include <curl/curl.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/http/curl_handle.h"
 #include "platform/http/http.h"
 #include "platform/http/transport_cases.h"
 #include "support/fake_server.h"
@@ -248,13 +247,12 @@ TEST(Transport, EveryHeadIsHeldToTheSameRulesOnEveryLibcurl) {
 // text of curl_version asks every library that libcurl links for its own, and some of those
 // leave what they allocate for it behind.
 std::string LoadedLibcurl() {
-  void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+  std::string why;
+  void* library = OpenCurlLibrary(why);
   if (library == nullptr) return "";
   const auto info = reinterpret_cast<const curl_version_info_data* (*)(CURLversion)>(
-      dlsym(library, "curl_version_info"));
-  std::string version = info != nullptr ? info(CURLVERSION_NOW)->version : "";
-  dlclose(library);
-  return version;
+      CurlFunction(library, "curl_version_info"));
+  return info != nullptr ? info(CURLVERSION_NOW)->version : "";
 }
 
 // A fold right after the proxy's status line continues it, as libcurl 8.21 joins the two before
