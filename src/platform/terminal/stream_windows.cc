@@ -23,6 +23,29 @@ namespace {
 constexpr std::size_t kMostBytes = std::size_t{1} << 30;
 constexpr std::size_t kMostCharacters = 8192;
 
+// Whether the process's console interprets colour sequences in its virtual-terminal mode: some
+// take the mode and show the sequences as text still. Asked once, of a screen buffer of its own
+// that is never shown: a sequence that is interpreted moves its cursor nowhere.
+bool InterpretsSequences() {
+  static const bool kInterprets = [] {
+    const HANDLE buffer = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                      CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (buffer == INVALID_HANDLE_VALUE) return false;
+    DWORD mode = 0;
+    DWORD written = 0;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    const bool interprets = ::GetConsoleMode(buffer, &mode) &&
+                            ::SetConsoleMode(buffer, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+                            ::WriteConsoleW(buffer, L"\x1b[0m", 4, &written, nullptr) &&
+                            ::GetConsoleScreenBufferInfo(buffer, &info) &&
+                            info.dwCursorPosition.X == 0 && info.dwCursorPosition.Y == 0;
+    ::CloseHandle(buffer);
+    return interprets;
+  }();
+  return kInterprets;
+}
+
 class SystemConsole : public seam::Console {
  public:
   explicit SystemConsole(HANDLE handle) : handle_(handle) {}
@@ -32,7 +55,11 @@ class SystemConsole : public seam::Console {
     if (!::GetConsoleMode(handle_, &mode)) return std::nullopt;
     return mode;
   }
-  bool SetMode(std::uint32_t mode) override { return ::SetConsoleMode(handle_, mode) != 0; }
+  bool SetMode(std::uint32_t mode) override {
+    // A console that takes the mode and still shows the sequences as text refuses it in effect.
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && !InterpretsSequences()) return false;
+    return ::SetConsoleMode(handle_, mode) != 0;
+  }
   std::optional<std::uint16_t> Attributes() override {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!::GetConsoleScreenBufferInfo(handle_, &info)) return std::nullopt;
@@ -113,15 +140,7 @@ std::uint16_t Apply(std::string_view sequence, std::uint16_t current, std::uint1
 }
 
 Error OpenError(const std::string& path, DWORD code) {
-  switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return os::PathError("open", path, ENOENT);
-    case ERROR_ACCESS_DENIED:
-      return os::PathError("open", path, EACCES);
-    default:
-      return MakeError("open " + path + ": " + SystemError(code).message);
-  }
+  return os::PathError("open", path, os::ErrnoOf(code, path));
 }
 
 Error Refused(const std::string& path, std::string_view reason) {
@@ -165,12 +184,13 @@ Result<std::size_t> ReadConsoleBytes(HANDLE console, char* buffer, std::size_t s
 Result<void> seam::WriteToConsole(Console& console, std::string_view bytes) {
   const std::optional<std::uint32_t> mode = console.Mode();
   if (!mode) return SystemError(::GetLastError());
-  // Switched on for this write alone, so that the console is left as it was found.
-  const bool interprets = (*mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-  if (interprets || console.SetMode(*mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+  // Switched on for this write alone, so that the console is left as it was found; asked for
+  // also where the mode is on already, since a console may take the mode and not interpret.
+  const bool was_on = (*mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (console.SetMode(*mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
     const bool written = console.Write(os::Widen(bytes));
     const DWORD error = ::GetLastError();
-    if (!interprets) (void)console.SetMode(*mode);
+    if (!was_on) (void)console.SetMode(*mode);
     if (!written) return SystemError(error);
     return {};
   }
@@ -241,7 +261,7 @@ Result<void> FileWriter::Close() {
 // Windows has no counterpart of the POSIX side's folder rule: who may remove or rename a file is
 // the file's own ACL's say, and a new file takes its folder's inherited ACL.
 Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
-  const std::wstring name = os::Widen(path);
+  const std::wstring name = os::WidePath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return os::PathError("open", path, EISDIR);

@@ -42,8 +42,8 @@ class FakeConsole : public seam::Console {
   std::optional<std::uint32_t> Mode() override { return mode_; }
   bool SetMode(std::uint32_t mode) override {
     if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 && !takes_virtual_terminal_) return false;
+    if (mode != mode_) ++mode_changes_;
     mode_ = mode;
-    ++mode_changes_;
     return true;
   }
   std::optional<std::uint16_t> Attributes() override { return attributes_; }
@@ -74,7 +74,7 @@ TEST(WriteToConsole, AConsoleThatTakesTheVirtualTerminalModeIsShownTheSequencesF
   };
   const Case cases[] = {
       {"switched on for the write and off after it", kPlainMode, 2},
-      {"already on: left as it is", kPlainMode | kVirtualTerminal, 0},
+      {"already on: left on", kPlainMode | kVirtualTerminal, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,16 +106,18 @@ TEST(WriteToConsole, AConsoleThatRefusesTheModeShowsEachRoleInItsTextColours) {
       {"30", BACKGROUND_BLUE},                               // black
       {"37", kFound},                                        // white
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.attributes);
-    FakeConsole console(kPlainMode, false);
-    const std::string text = std::string("a \x1b[") + c.attributes + "mZo\xC3\xAB\x1b[0m b\n";
-    ASSERT_TRUE(seam::WriteToConsole(console, text));
-    const std::vector<FakeConsole::Piece> want = {{L"a ", kFound, kPlainMode},
-                                                  {L"Zo\u00eb", c.want, kPlainMode},
-                                                  {L" b\n", kFound, kPlainMode}};
-    EXPECT_EQ(console.shown_, want);
-    EXPECT_EQ(console.attributes_, kFound);
+  // A console may also say that the mode is on and still refuse it.
+  for (const std::uint32_t mode : {kPlainMode, kPlainMode | kVirtualTerminal}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.attributes) + " in mode " + std::to_string(mode));
+      FakeConsole console(mode, false);
+      const std::string text = std::string("a \x1b[") + c.attributes + "mZo\xC3\xAB\x1b[0m b\n";
+      ASSERT_TRUE(seam::WriteToConsole(console, text));
+      const std::vector<FakeConsole::Piece> want = {
+          {L"a ", kFound, mode}, {L"Zo\u00eb", c.want, mode}, {L" b\n", kFound, mode}};
+      EXPECT_EQ(console.shown_, want);
+      EXPECT_EQ(console.attributes_, kFound);
+    }
   }
 }
 
