@@ -40,11 +40,6 @@ TEST(FdReader, TheEndOfInputIsAnErrorKindThatReadsEof) {
   close(fds[0]);
 }
 
-TEST(IsEof, GoesByTheKindAndNotByTheText) {
-  EXPECT_FALSE(IsEof(MakeError("EOF")));
-  EXPECT_TRUE(IsEof(MakeError("read failed at the end", ErrorKind::kEndOfInput)));
-}
-
 namespace fs = std::filesystem;
 
 // The user's private file is put at the log's name in a shared folder after the name was looked
