@@ -10,6 +10,7 @@
 
 #include "e2e/api_home.h"
 #include "e2e/mount_namespace.h"
+#include "e2e/windows_program.h"
 #include "support/test_tls.h"
 
 namespace {
@@ -103,8 +104,17 @@ TEST(Proxy, NoProxyExemptsANameAndTheDomainsAboveItOneWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     t.home.env["HTTPS_PROXY"] = proxy.URL();
-    t.home.env["NO_PROXY"] = c.upper;
-    t.home.env["no_proxy"] = c.lower;
+    if (e2e::WindowsProgram()) {
+      // Windows matches a variable's name in any letter case: the two names are one variable.
+      if (*c.upper != '\0' && *c.lower != '\0') continue;
+      t.home.env.erase("NO_PROXY");
+      t.home.env.erase("no_proxy");
+      if (*c.upper != '\0') t.home.env["NO_PROXY"] = c.upper;
+      if (*c.lower != '\0') t.home.env["no_proxy"] = c.lower;
+    } else {
+      t.home.env["NO_PROXY"] = c.upper;
+      t.home.env["no_proxy"] = c.lower;
+    }
     const std::size_t before = proxy.Requests().size();
     const auto r = names.Run(t.home, "regions");
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
