@@ -43,6 +43,10 @@ function(velmora_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmora_test_support GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE -O0)
+  # GoogleTest's header and the standard library's, which every test source parses, parsed once
+  # a binary: a third of the tests' build.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <chrono> <filesystem> <optional>
+                            <span> <string_view> <tuple> <variant>)
   # Labelled by their binary, so that one suite can be run alone (ctest -L e2e_tests).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
