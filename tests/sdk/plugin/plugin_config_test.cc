@@ -90,7 +90,9 @@ TEST(PluginConfig, LoadMakesAnEmptyFileAndSavesSorted) {
   EXPECT_FALSE(fs::exists(file)) << "nothing is read before the first use";
   EXPECT_FALSE(config->Exists("a"));
   EXPECT_EQ(support::ReadFile(file), "{}");
+#ifndef _WIN32  // Windows keeps no modes; FileOnWindows holds its files' access lists
   EXPECT_EQ(support::Mode(file), 0600u);
+#endif
   ASSERT_TRUE(config->Set("b", Value(2)));
   ASSERT_TRUE(config->Set("a", Value(Value::Array{Value("x")})));
   EXPECT_EQ(support::ReadFile(file), "{\n  \"a\": [\n    \"x\"\n  ],\n  \"b\": 2\n}");

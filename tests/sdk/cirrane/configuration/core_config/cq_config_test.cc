@@ -61,7 +61,9 @@ TEST(HostFile, LoadRewritesOnlyWhatCannotBeRead) {
     EXPECT_EQ(repo->CurrentRegion().Name, c.want_region);
     EXPECT_EQ(repo->HTTPTimeout(), c.want_timeout);
     EXPECT_EQ(files.ReadHost(), c.want_file.empty() ? *c.initial : c.want_file);
+#ifndef _WIN32  // Windows keeps no modes; FileOnWindows holds its files' access lists
     EXPECT_EQ(support::Mode(files.host()), c.initial ? 0644u : 0600u);
+#endif
     EXPECT_TRUE(files.errors.empty());
   }
 }
@@ -111,6 +113,9 @@ TEST(HostFile, NestingPastTheLimitIsAFailureToRead) {
 }
 
 TEST(HostFile, FreshFileIsMadeWithPrivateModes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no modes; FileOnWindows holds its files' access lists";
+#endif
   ConfigFiles files;
   const auto host = files.dir() / "new" / "deeper" / "config.json";
   auto repo = NewCoreConfigFromPath((files.dir() / "cf.json").string(), host.string(), nullptr);
