@@ -1,6 +1,8 @@
-#include <io.h>
-#include <unistd.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <io.h>
+#include <sddl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -179,6 +181,26 @@ Result<std::size_t> ReadConsoleBytes(HANDLE console, char* buffer, std::size_t s
   return n;
 }
 
+// The access list that makes a new log the user's alone, as a mode of 0600 does: the user's entry
+// only, kept from what the folder passes on. "" where the user cannot be told.
+std::wstring UsersAlone() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<char> user(size);
+  const bool got = size != 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size);
+  ::CloseHandle(token);
+  wchar_t* sid = nullptr;
+  if (!got ||
+      !::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+    return {};
+  }
+  std::wstring list = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
+  ::LocalFree(sid);
+  return list;
+}
+
 }  // namespace
 
 Result<void> seam::WriteToConsole(Console& console, std::string_view bytes) {
@@ -267,11 +289,25 @@ Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
     return os::PathError("open", path, EISDIR);
   }
   // A link at the name is opened itself, to be refused: where it leads is its maker's choice.
-  const HANDLE handle =
-      ::CreateFileW(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return OpenError(path, ::GetLastError());
+  const auto open = [&](DWORD disposition, SECURITY_ATTRIBUTES* security) {
+    return ::CreateFileW(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, security,
+                         disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                         nullptr);
+  };
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (const std::wstring list = UsersAlone(); !list.empty()) {
+    ::ConvertStringSecurityDescriptorToSecurityDescriptorW(list.c_str(), SDDL_REVISION_1,
+                                                           &descriptor, nullptr);
+  }
+  SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+  HANDLE handle = open(CREATE_NEW, descriptor != nullptr ? &security : nullptr);
+  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS) {
+    handle = open(OPEN_EXISTING, nullptr);
+  }
+  const DWORD error = ::GetLastError();
+  ::LocalFree(descriptor);
+  if (handle == INVALID_HANDLE_VALUE) return OpenError(path, error);
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
   if (fd < 0) {
     ::CloseHandle(handle);

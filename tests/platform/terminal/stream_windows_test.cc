@@ -1,8 +1,12 @@
+#include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
-#include <windows.h>
+#include <sddl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -214,16 +218,70 @@ class OpenLogTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(OpenLogTest, AppendsToANewOrAnExistingFileInAFolderNamedOutsideAscii) {
+// The access list of `path` in the system's notation, and whom its entries name.
+std::wstring AccessList(const std::filesystem::path& path, std::vector<std::wstring>* grantees) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ACL* list = nullptr;
+  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return L"unreadable";
+  }
+  for (DWORD i = 0; list != nullptr && grantees != nullptr && i < list->AceCount; ++i) {
+    void* entry = nullptr;
+    wchar_t* sid = nullptr;
+    if (::GetAce(list, i, &entry) &&
+        ::ConvertSidToStringSidW(&static_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart, &sid)) {
+      grantees->push_back(sid);
+      ::LocalFree(sid);
+    }
+  }
+  wchar_t* text = nullptr;
+  ::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                         DACL_SECURITY_INFORMATION, &text, nullptr);
+  std::wstring shown = text != nullptr ? text : L"";
+  ::LocalFree(text);
+  ::LocalFree(descriptor);
+  return shown;
+}
+
+// A new log, in a folder named outside ASCII, is the user's alone, as a mode of 0600 makes it on
+// other systems; a log that is there keeps its access list. Both are appended to.
+TEST_F(OpenLogTest, AppendsToANewFileOfTheUsersAloneOrToAnExistingOne) {
   const std::filesystem::path log = folder_ / "trace.log";
+  const std::filesystem::path existing = folder_ / "existing.log";
+  { std::ofstream(existing, std::ios::binary) << "old\n"; }
+  const std::wstring inherited = AccessList(existing, nullptr);
   for (const char* line : {"one\n", "two\n"}) {
-    Result<std::unique_ptr<FileWriter>> file = OpenLog(Utf8(log));
-    ASSERT_TRUE(file) << file.error().message;
-    ASSERT_TRUE((*file)->Write(line));
-    ASSERT_TRUE((*file)->Close());
+    for (const std::filesystem::path& path : {log, existing}) {
+      Result<std::unique_ptr<FileWriter>> file = OpenLog(Utf8(path));
+      ASSERT_TRUE(file) << file.error().message;
+      ASSERT_TRUE((*file)->Write(line));
+      ASSERT_TRUE((*file)->Close());
+    }
   }
   std::ifstream in(log, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one\ntwo\n");
+  std::ifstream old(existing, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old\none\ntwo\n");
+
+  HANDLE token = nullptr;
+  ASSERT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
+  char user[256];
+  DWORD size = 0;
+  ASSERT_TRUE(::GetTokenInformation(token, TokenUser, user, sizeof user, &size));
+  ::CloseHandle(token);
+  wchar_t* sid = nullptr;
+  ASSERT_TRUE(::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid));
+  const std::wstring me = sid;
+  ::LocalFree(sid);
+  // Wine keeps the list as the file's mode, which it shows with an entry for the system too.
+  std::vector<std::wstring> grantees;
+  const std::wstring list = AccessList(log, &grantees);
+  EXPECT_NE(std::find(grantees.begin(), grantees.end(), me), grantees.end()) << list;
+  for (const std::wstring& grantee : grantees) {
+    EXPECT_TRUE(grantee == me || grantee == L"S-1-5-18") << list;
+  }
+  EXPECT_EQ(AccessList(existing, nullptr), inherited);
 }
 
 TEST_F(OpenLogTest, RefusesAFolderAndASecondNameAndTakesTheNullDevice) {

@@ -50,6 +50,9 @@ TEST_F(PlatformHTTP, AcceptLanguageHoldsTheLocaleItsLanguageAndEnglishOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.configured) + " / " + c.lang);
+#ifdef _WIN32
+    if (*c.configured == '\0') continue;  // Windows' locale is not the environment's to set
+#endif
     support::ScopedEnv lang{{"LANG", c.lang}};
     auto config = Config(R"({"Locale":")" + std::string(c.configured) + R"("})");
     EXPECT_EQ(acceptLangs(*config), c.want);
