@@ -1,23 +1,20 @@
 #include "support/fake_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/sockets.h"
+
 namespace support {
 namespace {
+
+using sockets::Socket;
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string("fake server: ") + what + " failed");
@@ -145,7 +142,7 @@ Route::Step Route::Take() {
 // One accepted connection, plain or TLS: blocking reads and whole writes.
 class FakeServer::Connection {
  public:
-  Connection(int fd, ssl_ctx_st* tls) : fd_(fd) {
+  Connection(Socket fd, ssl_ctx_st* tls) : fd_(fd) {
     if (tls == nullptr) return;
     ssl_ = SSL_new(tls);
     SSL_set_fd(ssl_, fd_);
@@ -156,14 +153,15 @@ class FakeServer::Connection {
       if (!failed_) SSL_shutdown(ssl_);
       SSL_free(ssl_);
     }
-    close(fd_);
+    sockets::Close(fd_);
   }
 
   // Some bytes into `buffer`; false at the end of the stream or on failure.
   bool Read(std::string& buffer) {
     if (failed_) return false;
     char chunk[16384];
-    const long got = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : recv(fd_, chunk, sizeof chunk, 0);
+    const long got =
+        ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : sockets::Receive(fd_, chunk, sizeof chunk);
     if (got <= 0) return false;
     buffer.append(chunk, static_cast<std::size_t>(got));
     return true;
@@ -177,7 +175,7 @@ class FakeServer::Connection {
     }
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-      const long n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      const long n = sockets::Send(fd_, bytes.data() + sent, bytes.size() - sent);
       if (n <= 0) return;
       sent += static_cast<std::size_t>(n);
     }
@@ -186,7 +184,7 @@ class FakeServer::Connection {
   // Joins the connection to `port` of 127.0.0.1 until either side closes, the bytes of a TLS
   // connection as they are within it; a stop of the server shuts this side and so ends it.
   void Relay(int port) {
-    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const Socket peer = sockets::Open();
     if (peer < 0) return;
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -197,36 +195,38 @@ class FakeServer::Connection {
       for (;;) {
         // What TLS has read already is no longer the socket's to show.
         const bool pending = ssl_ != nullptr && SSL_pending(ssl_) > 0;
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {peer, POLLIN, 0}};
-        if (!pending && poll(fds, 2, -1) < 0) break;
+        pollfd fds[2] = {sockets::Readable(fd_), sockets::Readable(peer)};
+        if (!pending && sockets::Poll(fds, 2, -1) < 0) break;
         chunk.clear();
         if (pending || fds[0].revents != 0) {
-          if (!Read(chunk) || send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL) !=
-                                  static_cast<long>(chunk.size())) {
+          if (!Read(chunk) ||
+              sockets::Send(peer, chunk.data(), chunk.size()) != static_cast<long>(chunk.size())) {
             break;
           }
           continue;
         }
         char bytes[16384];
-        const long got = recv(peer, bytes, sizeof bytes, 0);
+        const long got = sockets::Receive(peer, bytes, sizeof bytes);
         if (got <= 0) break;
         Write(std::string(bytes, static_cast<std::size_t>(got)));
       }
     }
-    close(peer);
+    sockets::Close(peer);
   }
 
  private:
-  int fd_;
+  Socket fd_;
   SSL* ssl_ = nullptr;
   bool failed_ = false;
 };
 
 FakeServer::FakeServer(ServerOptions options) : options_(std::move(options)) {
+#ifdef SIGPIPE
   // TLS writes to a client that has gone would otherwise end the whole test process.
   signal(SIGPIPE, SIG_IGN);
+#endif
   if (options_.mode == Mode::kTLS) tls_ = std::make_unique<TlsServerContext>(options_.certificate);
-  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listen_fd_ = sockets::Open();
   Check(listen_fd_ >= 0, "socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -242,7 +242,7 @@ FakeServer::FakeServer(ServerOptions options) : options_(std::move(options)) {
     // later request to connect, and the client waits.
     Check(listen(listen_fd_, 0) == 0, "listen");
     for (int i = 0; i < 2; ++i) {
-      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      const Socket fd = sockets::Open(/*blocking=*/false);
       Check(fd >= 0, "socket");
       queued_fds_.push_back(fd);
       (void)connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -250,7 +250,7 @@ FakeServer::FakeServer(ServerOptions options) : options_(std::move(options)) {
     return;
   }
   Check(listen(listen_fd_, 64) == 0, "listen");
-  Check(pipe2(wake_, O_CLOEXEC) == 0, "pipe");
+  Check(sockets::WakePair(wake_), "a wake pair");
   acceptor_ = std::thread([this] { Accept(); });
 }
 
@@ -321,30 +321,30 @@ void FakeServer::Stop() {
     if (stopping_) return;
     stopping_ = true;
     // Wakes every reader blocked on a connection.
-    for (int fd : open_fds_) shutdown(fd, SHUT_RDWR);
+    for (Socket fd : open_fds_) sockets::ShutDown(fd);
   }
   stopped_.notify_all();
-  if (wake_[1] >= 0) (void)!write(wake_[1], "x", 1);
+  if (wake_[1] >= 0) sockets::Wake(wake_[1]);
   if (acceptor_.joinable()) acceptor_.join();
   for (std::thread& worker : workers_) worker.join();
-  for (int fd : {listen_fd_, wake_[0], wake_[1]}) {
-    if (fd >= 0) close(fd);
+  for (Socket fd : {listen_fd_, wake_[0], wake_[1]}) {
+    if (fd >= 0) sockets::Close(fd);
   }
-  for (int fd : queued_fds_) close(fd);
+  for (Socket fd : queued_fds_) sockets::Close(fd);
 }
 
 void FakeServer::Accept() {
   for (;;) {
-    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) continue;
+    pollfd fds[2] = {sockets::Readable(listen_fd_), sockets::Readable(wake_[0])};
+    if (sockets::Poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents != 0) return;
-    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const Socket fd = sockets::Accept(listen_fd_);
     if (fd < 0) continue;
     const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
     std::lock_guard lock(mutex_);
     if (stopping_) {
-      close(fd);
+      sockets::Close(fd);
       return;
     }
     open_fds_.push_back(fd);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -170,8 +171,9 @@ class FakeServer {
   bool Wait(std::chrono::milliseconds delay);
 
   ServerOptions options_;
-  int listen_fd_ = -1;
-  int wake_[2] = {-1, -1};
+  // Sockets as support::sockets numbers them.
+  std::intptr_t listen_fd_ = -1;
+  std::intptr_t wake_[2] = {-1, -1};
   int port_ = 0;
   std::unique_ptr<TlsServerContext> tls_;
 
@@ -184,8 +186,8 @@ class FakeServer {
   std::vector<RecordedRequest> unexpected_;
   // The requests of each method and path so far, those refused past the bound included.
   std::map<std::pair<std::string, std::string>, int> asked_;
-  std::vector<int> open_fds_;
-  std::vector<int> queued_fds_;  // kQueueFull: the connections that fill the queue
+  std::vector<std::intptr_t> open_fds_;
+  std::vector<std::intptr_t> queued_fds_;  // kQueueFull: the connections that fill the queue
   int connections_ = 0;
   std::thread acceptor_;
   std::vector<std::thread> workers_;

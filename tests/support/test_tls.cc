@@ -1,6 +1,5 @@
 #include "support/test_tls.h"
 
-#include <arpa/inet.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 
 #include "support/run.h"
+#include "support/sockets.h"
 
 namespace support {
 namespace {

@@ -370,7 +370,7 @@ TEST(TraceLogger, DiscardsUntilReplacedAndAfterANullLogger) {
 class StderrCapture {
  public:
   StderrCapture() : saved_(dup(STDERR_FILENO)) {
-    FILE* file = std::fopen(path().c_str(), "w");
+    FILE* file = std::fopen(path().string().c_str(), "w");
     dup2(fileno(file), STDERR_FILENO);
     std::fclose(file);
   }
