@@ -7,7 +7,15 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# What is built for the target runs here under Wine (scripts/wine), in the prefix that
+# scripts/windows-deps keeps beside the libraries.
+set(velmora_wine_prefix "$ENV{HOME}/.cache/velmora-ng/windows/wine")
+if(VELMORA_WINDOWS_DEPS)
+  list(GET VELMORA_WINDOWS_DEPS 0 velmora_first_prefix)
+  get_filename_component(velmora_wine_prefix "${velmora_first_prefix}/../wine" ABSOLUTE)
+endif()
+get_filename_component(velmora_wine "${CMAKE_CURRENT_LIST_DIR}/../../scripts/wine" ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPREFIX=${velmora_wine_prefix}" ${velmora_wine})
 
 # libstdc++, libgcc and winpthread are linked in: what is built imports Windows' own DLLs and
 # those shipped beside it alone.
