@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
   platform::os::EnsureStandardDescriptors();
   // A reader that has gone away makes a write fail, which is ignored; it must not end the run by a
   // signal, so that the exit code stays the run's own.
+#ifdef SIGPIPE  // Windows has no such signal: the write fails
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   try {
     // Colours are decided once, at start, whatever the run changes later.
     sdk::cirrane::terminal::InitColorSupport();
