@@ -1,10 +1,15 @@
 // A release file needs nothing of the system it runs on but glibc, libgcc_s and the libcurl that
 // it loads at its first request: every other library is linked in, and it asks glibc and libgcc_s
-// for nothing newer than the oldest system it serves has (glibc 2.34, libgcc_s's GCC_7.0.0). The
-// rows read the file that VELMORA_TEST_BINARY names; the build's own program is no release file.
+// for nothing newer than the oldest system it serves has (glibc 2.34, libgcc_s's GCC_7.0.0). A
+// Windows file and the DLLs shipped beside it need nothing but Windows' own DLLs and each other.
+// The rows read the file that VELMORA_TEST_BINARY names; the build's own program is no release
+// file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -12,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/windows_program.h"
 #include "support/run.h"
 
 namespace {
@@ -22,7 +28,12 @@ class ReleaseFile : public testing::Test {
     if (std::getenv("VELMORA_TEST_BINARY") == nullptr) {
       GTEST_SKIP() << "no release file under test: VELMORA_TEST_BINARY names one";
     }
+    if (e2e::WindowsProgram() != Windows()) {
+      GTEST_SKIP() << (Windows() ? "a Windows file's row" : "an ELF file's row");
+    }
   }
+  // Whether the fixture reads Windows files; ReleaseFile's rows read ELF files.
+  virtual bool Windows() const { return false; }
 
   // What readelf says of the file, with the given options.
   static std::string Readelf(std::vector<std::string> options) {
@@ -105,6 +116,49 @@ TEST_F(ReleaseFile, IsPositionIndependentAndItsCodeIsBuiltForBranchTracking) {
   std::string start(4, '\0');
   file.read(start.data(), 4);
   EXPECT_EQ(start, "\xf3\x0f\x1e\xfa") << "main does not begin with endbr64";
+}
+
+class WindowsReleaseFile : public ReleaseFile {
+ protected:
+  bool Windows() const override { return true; }
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// What Windows 10 has in its system folder of what a program of MinGW-w64 and its libraries
+// import; names in lower case, as Windows matches them in any case.
+const std::set<std::string> kWindowsOwn = {
+    "advapi32.dll", "bcrypt.dll", "crypt32.dll", "gdi32.dll",   "kernel32.dll", "msvcrt.dll",
+    "ntdll.dll",    "ole32.dll",  "secur32.dll", "shell32.dll", "user32.dll",   "ws2_32.dll"};
+
+// libstdc++, libgcc and winpthread are linked in, so the program imports none of their DLLs; the
+// DLLs shipped beside it (libcurl's and OpenSSL's) import nothing that is not there or Windows'.
+TEST_F(WindowsReleaseFile, ItAndItsDllsImportOnlyWindowsOwnDllsAndThoseBesideIt) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(support::PluginBinary()).parent_path();
+  std::set<std::string> beside;
+  std::vector<fs::path> files = {support::PluginBinary()};
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (Lower(entry.path().extension().string()) != ".dll") continue;
+    beside.insert(Lower(entry.path().filename().string()));
+    files.push_back(entry.path());
+  }
+  EXPECT_TRUE(beside.contains("libcurl-4.dll")) << "no libcurl-4.dll beside the program";
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const auto r =
+        support::Run({.args = {"-p", file.string()}}, "/usr/bin/x86_64-w64-mingw32-objdump");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto imported = All(r.out, R"(\n\s*DLL Name: (\S+))");
+    EXPECT_FALSE(imported.empty());
+    for (const std::string& name : imported) {
+      EXPECT_TRUE(kWindowsOwn.contains(Lower(name)) || beside.contains(Lower(name))) << name;
+    }
+  }
 }
 
 }  // namespace
