@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/os/path_error.h"
 #include "platform/os/wide.h"
 #include "platform/terminal/stream.h"
 
@@ -36,19 +37,6 @@ Result<std::string> ReadConsoleLine(HANDLE console) {
   return os::Narrow(line);
 }
 
-Error SystemError(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD n = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring words = n == 0 ? std::wstring() : std::wstring(text, n);
-  ::LocalFree(text);
-  while (!words.empty() &&
-         (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.')) {
-    words.pop_back();
-  }
-  if (words.empty()) return MakeError("error " + std::to_string(code));
-  return MakeError(os::Narrow(words));
-}
+Error SystemError(DWORD code) { return MakeError(os::ErrorReason(os::ErrnoOf(code, {}))); }
 
 }  // namespace platform::terminal

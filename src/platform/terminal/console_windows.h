@@ -1,5 +1,5 @@
 // What the Windows side of the terminal streams shares: the handle behind a descriptor, the
-// console's reading of a line, and the words of a failed call. Windows only.
+// console's reading of a line, and the error of a failed call. Windows only.
 #pragma once
 
 #include <windows.h>
@@ -21,7 +21,7 @@ bool IsConsole(HANDLE handle);
 // when the line starts with Ctrl-Z, as Windows' own programs take it.
 Result<std::string> ReadConsoleLine(HANDLE console);
 
-// The system's words for the error `code` of a call.
+// The error `code` of a call, in the words Linux has for it.
 Error SystemError(DWORD code);
 
 }  // namespace platform::terminal
