@@ -66,6 +66,13 @@ RunResult Run(const RunOptions& options, const std::string& binary) {
   if (library_path != nullptr && !options.env.contains("LD_LIBRARY_PATH")) {
     env_s.push_back(std::string("LD_LIBRARY_PATH=") + library_path);
   }
+  // Wine, as a launcher, keeps its prefix (and its other settings) where this process has them,
+  // not in the home folder that a test gives the child.
+  for (char** variable = environ; Emulated() && *variable != nullptr; ++variable) {
+    const std::string_view entry(*variable);
+    const std::string name(entry.substr(0, entry.find('=')));
+    if (name.starts_with("WINE") && !options.env.contains(name)) env_s.emplace_back(entry);
+  }
   std::vector<char*> envp;
   for (auto& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -18,6 +18,12 @@ using namespace catalogues;
 // Copies of the sources' catalogue folders for the tool to change, below `copy` as below src/.
 class AddText : public ::testing::Test {
  protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "a tool of the machine that builds, run by scripts/add-text, a shell script";
+#endif
+  }
+
   AddText() {
     for (const CatalogueSet& set : Sets()) {
       fs::create_directories(root() / set.dir);

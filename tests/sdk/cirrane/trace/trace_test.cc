@@ -421,7 +421,9 @@ TEST(NewFileLogger, CreatesOwnerOnlyAndAppends) {
   support::TempDir dir;
   const std::filesystem::path file = dir.path() / "trace.log";
   NewFileLogger(file.string())->Println("first");
+#ifndef _WIN32  // Windows keeps no modes; FileOnWindows holds its files' access lists
   EXPECT_EQ(support::Mode(file), 0600u);
+#endif
   NewFileLogger(file.string())->Println("second");
   EXPECT_EQ(support::ReadFile(file), "first\nsecond\n");
 
@@ -431,7 +433,9 @@ TEST(NewFileLogger, CreatesOwnerOnlyAndAppends) {
   std::filesystem::permissions(shared, std::filesystem::perms(0644));
   NewFileLogger(shared.string())->Println("new");
   EXPECT_EQ(support::ReadFile(shared), "old\nnew\n");
+#ifndef _WIN32
   EXPECT_EQ(support::Mode(shared), 0644u);
+#endif
 }
 
 TEST(NewFileLogger, FallsBackToStandardErrorWhenTheFileCannotBeOpened) {
