@@ -38,7 +38,7 @@ class ApiHome : public support::TempHome {
  public:
   explicit ApiHome(const support::FakeServer& api, const std::string& locale = "en_US",
                    const std::string& region = "region-a") {
-    env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
+    env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(path() / "cfg");
     env["NIMBREL_VX_NG_API_ENDPOINT"] = api.URL();
     support::WriteFile(path() / "cfg" / "config.json",
                        std::string(R"({"IAMToken": ")") + kToken +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/windows_program.h"
 #include "support/run.h"
 
 namespace {
@@ -14,7 +15,7 @@ void Target(support::TempHome& home, const std::string& token, const std::string
             const std::string& region) {
   home.env["NIMBREL_CLI"] = "nimbrel";
   home.env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
-  home.env["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
+  home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(home.path() / "cfg");
   support::WriteFile(home.path() / "cfg" / "config.json",
                      "{\"IAMToken\": \"" + token + "\", \"CloudType\": \"" + cloud_type +
                          "\", \"Region\": \"" + region + "\"}");
@@ -48,6 +49,9 @@ TEST(Commands, ParsedCommandLinesReachTheirOwnCommand) {
 }
 
 TEST(Commands, AFailureSpeaksTheChosenLocale) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP() << "LANG is no Windows program's locale: Windows' own settings are, under the "
+                    "locale detection's rows";
   support::TempHome home;
   LogIn(home);
   home.env["LANG"] = "de_DE.UTF-8";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/windows_program.h"
 #include "support/fixtures.h"
 #include "support/run.h"
 
@@ -23,8 +24,10 @@ TEST(ConfigFiles, FreshHomeGetsThePrivateDefaultFile) {
   EXPECT_EQ(r.exit_code, 0);
   const fs::path folder = home.path() / ".cirrane";
   EXPECT_EQ(support::ReadFile(folder / "config.json"), FreshHostFile());
-  EXPECT_EQ(support::Mode(folder / "config.json"), 0600u);
-  EXPECT_EQ(support::Mode(folder), 0700u);
+  if (!e2e::WindowsProgram()) {  // Windows keeps no modes; FileOnWindows holds its access lists
+    EXPECT_EQ(support::Mode(folder / "config.json"), 0600u);
+    EXPECT_EQ(support::Mode(folder), 0700u);
+  }
   EXPECT_FALSE(fs::exists(folder / ".cf"));
   EXPECT_FALSE(fs::exists(folder / "plugins"));
 }
@@ -107,7 +110,7 @@ TEST(ConfigFiles, ReadingRepairsOnlyWhatCannotBeRead) {
     SCOPED_TRACE(c.name);
     support::TempHome home;
     const fs::path file = home.path() / "cfg" / "config.json";
-    home.env["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
+    home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(home.path() / "cfg");
     support::WriteFile(file, c.initial);
     auto r = home.Run(c.args);
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -117,14 +120,15 @@ TEST(ConfigFiles, ReadingRepairsOnlyWhatCannotBeRead) {
 
 TEST(ConfigFiles, UnwritableFileStopsCommandsButNotMetadata) {
   support::TempHome home;
-  home.env["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
+  home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(home.path() / "cfg");
   fs::create_directories(home.path() / "cfg" / "config.json");
 
   auto command = home.Run({"regions"});
   EXPECT_EQ(command.exit_code, 2);
   EXPECT_EQ(command.out, "");
   EXPECT_EQ(command.err, "configuration error: open " +
-                             (home.path() / "cfg" / "config.json").string() + ": is a directory\n");
+                             support::ProgramPath(home.path() / "cfg" / "config.json") +
+                             ": is a directory\n");
 
   auto metadata = home.Run({"SendMetadata"});
   EXPECT_EQ(metadata.exit_code, 0);

@@ -22,7 +22,7 @@ class ProxiedHome : public support::TempHome {
  public:
   explicit ProxiedHome(const FakeServer& proxy, const std::string& region = "us-south") {
     env["NIMBREL_CLI"] = "nimbrel";
-    env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
+    env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(path() / "cfg");
     for (const char* name : {"HTTP_PROXY", "HTTPS_PROXY"}) env[name] = proxy.URL();
     support::WriteFile(path() / "cfg" / "config.json", e2e::ExpiredHostFile(region));
   }

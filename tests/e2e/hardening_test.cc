@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "e2e/windows_program.h"
 #include "support/run.h"
 
 namespace {
@@ -30,6 +31,9 @@ bool ImportsCheckedCalls(const std::string& image) {
 }
 
 TEST(Hardening, TheProgramHasCanariesCheckedCallsAndFullRelro) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP()
+        << "an ELF program's marks; a Windows program's are its link's (dynamicbase, nxcompat)";
   const std::string image = support::ReadFile(support::PluginBinary());
   const auto header = At<Elf64_Ehdr>(image, 0);
   ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0);

@@ -90,7 +90,7 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
     const fs::path dir = home.path() / "cfg";
     const fs::path file = dir / "config.json";
     fs::create_directories(dir);
-    home.env["NIMBREL_CONFIG_HOME"] = dir.string();
+    home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(dir);
     c.make(file, dir);
     const std::string before = Describe(file);
     const std::string bytes =
@@ -103,7 +103,7 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
     EXPECT_EQ(command.exit_code, c.want_exit);
     std::string want_err = c.want_err;
     if (const auto p = want_err.find('P'); p != std::string::npos) {
-      want_err.replace(p, 1, file.string());
+      want_err.replace(p, 1, support::ProgramPath(file));
     }
     if (c.want_exit != 0) {
       EXPECT_EQ(command.err, want_err);
@@ -125,7 +125,7 @@ TEST(HostileConfig, WhatStandsAtTheFilesPlaceIsRefusedOrReadNeverWiped) {
 TEST(HostileConfig, OfAKeyGivenInTwoLetterCasesTheLaterWins) {
   support::TempHome home;
   const fs::path dir = home.path() / "cfg";
-  home.env["NIMBREL_CONFIG_HOME"] = dir.string();
+  home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(dir);
   const std::string initial = R"({"Locale":"fr_FR","locale":"de_DE"})";
   support::WriteFile(dir / "config.json", initial);
   auto r = home.Run({"SendMetadata"});
@@ -149,7 +149,7 @@ TEST(HostileConfig, RunsOnAFileThatCanOnlyBeWrittenInPlaceNeverLoseTheLogin) {
   const fs::path file = dir / "config.json";
   fs::create_directories(dir);
   ::chmod(dir.c_str(), 0755);
-  home.env["NIMBREL_CONFIG_HOME"] = dir.string();
+  home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(dir);
   // A text where a number belongs: read, this is tidied by rewriting the file.
   const std::string initial = kLogin + R"(,"HTTPTimeout":"30","Zzz":[1,2,3]})";
   support::WriteFile(file, initial);
@@ -184,7 +184,7 @@ TEST(HostileConfig, RunsOnAFileThatCanOnlyBeWrittenInPlaceNeverLoseTheLogin) {
 TEST(HostileConfig, AClosedStandardOutputIsNoPlaceForTheTraceFile) {
   support::TempHome home;
   const fs::path dir = home.path() / "cfg";
-  home.env["NIMBREL_CONFIG_HOME"] = dir.string();
+  home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(dir);
   support::WriteFile(dir / "config.json", R"({"Locale":"en_US"})");
   const fs::path trace = home.path() / "trace.log";
   home.env["NIMBREL_TRACE"] = trace.string();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/api_home.h"
+#include "e2e/windows_program.h"
 #include "support/catalogue.h"
 #include "support/run.h"
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 void ConfigureLocale(support::TempHome& home, const std::string& locale) {
   const fs::path config = home.path() / "config";
   fs::create_directories(config);
-  home.env["NIMBREL_CONFIG_HOME"] = config.string();
+  home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(config);
   if (!locale.empty())
     support::WriteFile(config / "config.json", R"({"Locale":")" + locale + R"("})");
 }
@@ -182,6 +183,9 @@ TEST(Locale, TheMetadataSpeaksTheConfiguredElseTheSystemLocale) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.configured) + " | LANG=" + c.lang + " | LC_ALL=" + c.lc_all);
+    // LANG and LC_ALL are no Windows program's locale: Windows' own setting is, under the locale
+    // detection's rows.
+    if (e2e::WindowsProgram() && std::string(c.configured).empty()) continue;
     support::TempHome home;
     ConfigureLocale(home, c.configured);
     home.env["LANG"] = c.lang;
@@ -215,6 +219,7 @@ TEST(Locale, TheSdkTextsFollowOnlyTheConfiguredLocale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.configured) + " | LANG=" + c.lang);
+    if (e2e::WindowsProgram() && std::string(c.configured).empty()) continue;  // as above
     support::TempHome home;
     ConfigureLocale(home, c.configured);
     home.env["LANG"] = c.lang;

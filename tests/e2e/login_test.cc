@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/api_home.h"
+#include "e2e/windows_program.h"
 #include "support/fake_server.h"
 #include "support/folder_lock.h"
 #include "support/iam_client_secret.h"
@@ -158,7 +159,7 @@ class ExpiredLogin : public support::TempHome {
  public:
   ExpiredLogin(const Services& services, const std::string& extra = "") {
     env["NIMBREL_CLI"] = "nimbrel";
-    env["NIMBREL_CONFIG_HOME"] = folder().string();
+    env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(folder());
     env["NIMBREL_VX_NG_API_ENDPOINT"] = services.api.URL();
     env["RESOURCE_MANAGER_ENDPOINT"] = services.rm.URL();
     env["IAM_ENDPOINT"] = services.iam.URL();
@@ -230,6 +231,10 @@ class LoginTest : public ::testing::Test {
 // Eight commands at once on one expired login: one refresh wins, and the others go on with the
 // pair it stored instead of spending the refresh token again.
 TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
+  if (e2e::WindowsProgram()) {
+    GTEST_SKIP() << "the IAM here looks for the lock with flock, and a Windows program's lock is "
+                    "Windows' own, held by the platform's Windows rows";
+  }
   constexpr int kRuns = 8;
   Login login("REFRESH1");
   Events events;
@@ -277,6 +282,7 @@ TEST_F(LoginTest, ParallelRunsShareOneRefresh) {
 // holds goes on after the short wait of a file's lock and refreshes itself, while one on a
 // private folder still waits, and then takes up the pair that the holder stored.
 TEST_F(LoginTest, OnlyAPrivateFolderIsWaitedForAsLongAsARefresh) {
+  if (e2e::WindowsProgram()) GTEST_SKIP() << "a folder's modes, which Windows keeps none of";
   // A long wait that outlasts every bound of this test.
   const std::string patient = R"(,"HTTPTimeout":150)";
   Login private_login("REFRESH1"), open_login("REFRESH1");

@@ -13,7 +13,7 @@ TEST(Metadata, SendMetadataPrintsTheReviewedDocumentAndNothingElse) {
   home.env["NIMBREL_CLI"] = "nimbrel";
   home.env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
   const std::filesystem::path config = home.path() / "config";
-  home.env["NIMBREL_CONFIG_HOME"] = config.string();
+  home.env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(config);
   auto r = home.Run({"SendMetadata"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");

@@ -19,7 +19,7 @@ class LoggedIn : public support::TempHome {
   LoggedIn(const support::FakeServer& api, const support::FakeServer& rm) {
     env["NIMBREL_CLI"] = "nimbrel";
     env["NIMBREL_PLUGIN_NAMESPACE"] = "vx-ng";
-    env["NIMBREL_CONFIG_HOME"] = (path() / "cfg").string();
+    env["NIMBREL_CONFIG_HOME"] = support::ProgramPath(path() / "cfg");
     env["NIMBREL_VX_NG_API_ENDPOINT"] = api.URL();
     env["RESOURCE_MANAGER_ENDPOINT"] = rm.URL();
     support::WriteFile(path() / "cfg" / "config.json",

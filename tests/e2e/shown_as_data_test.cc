@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/api_home.h"
+#include "e2e/windows_program.h"
 #include "platform/json/parse.h"
 #include "platform/json/value.h"
 #include "support/fake_server.h"
@@ -211,7 +212,9 @@ TEST(ShownAsData, ATraceOnStandardErrorWritesOutTheServersControlsAFileKeepsThem
   EXPECT_NE(log.find("\r\nX-Note: \x1b]0;owned\x07\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\r\n\r\n" + body + "\n"), std::string::npos) << log;
 
-  // A terminal named as the trace file is shown what standard error is shown.
+  // A terminal named as the trace file is shown what standard error is shown: a POSIX terminal,
+  // which a Windows program cannot tell from a file.
+  if (e2e::WindowsProgram()) return;
   const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(terminal, 0);
   ASSERT_EQ(::grantpt(terminal), 0);

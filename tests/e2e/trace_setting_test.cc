@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "e2e/api_home.h"
+#include "e2e/windows_program.h"
 #include "support/acl.h"
 #include "support/run.h"
 #include "support/users.h"
@@ -60,7 +61,7 @@ TEST(TraceSetting, VariableWinsOverTheHostsSetting) {
     EXPECT_EQ(fs::exists(home.path() / "cfg.log"), c.want_config_log);
     for (const char* log : {"env.log", "cfg.log"}) {
       if (fs::exists(home.path() / log)) {
-        EXPECT_EQ(support::Mode(home.path() / log), 0600u);
+        if (!e2e::WindowsProgram()) EXPECT_EQ(support::Mode(home.path() / log), 0600u);
       }
     }
   }
@@ -68,6 +69,9 @@ TEST(TraceSetting, VariableWinsOverTheHostsSetting) {
 
 // The path is a setting, and shown as data: a control in it is written out, a line feed too.
 TEST(TraceSetting, AFileThatCannotBeMadeIsReportedAndTheCommandStillRuns) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP() << "a line feed is in no Windows name, which Windows refuses before it looks for "
+                    "the folder";
   const std::pair<std::string, std::string> names[] = {{"t.log", "t.log"},
                                                        {"t\n.log", "t\\n.log"},
                                                        {"t\r\n.log", "t\\r\\n.log"},
@@ -178,6 +182,9 @@ std::string FileIn(const fs::path& folder) {
 // hold the run up or is no file gets a word on standard error, which then takes the trace. A file
 // that is there already is taken only from a folder where no one else removes files.
 TEST(TraceSetting, ATargetTakesTheTraceOnlyWhenItIsTheUsersOwn) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP() << "POSIX owners, groups, modes and ACLs: the Windows log's access is held by "
+                    "OpenLog's Windows rows";
   const Target targets[] = {
       {"a FIFO nobody reads",
        [](const fs::path& dir) {
@@ -312,6 +319,9 @@ fs::path FolderOfGroup(const fs::path& folder, unsigned mode, gid_t gid) {
 // Where each user has a group of their own and folders are made 0775, a folder of the user's
 // private group is theirs alone: every run traces to it, a second after the first.
 TEST(TraceSetting, AFolderOfTheUsersPrivateGroupTakesTheTraceOnEveryRun) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP() << "POSIX owners, groups, modes and ACLs: the Windows log's access is held by "
+                    "OpenLog's Windows rows";
   const passwd* user = getpwuid(geteuid());
   if (user == nullptr) GTEST_SKIP() << "the user databases do not know this user";
   const gid_t own = user->pw_gid;
@@ -332,6 +342,9 @@ TEST(TraceSetting, AFolderOfTheUsersPrivateGroupTakesTheTraceOnEveryRun) {
 // else may remove names from it: every run is refused and makes no file, unless the sticky bit
 // keeps each name to its owner.
 TEST(TraceSetting, AFolderOfASharedGroupRefusesTheTraceOnEveryRun) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP() << "POSIX owners, groups, modes and ACLs: the Windows log's access is held by "
+                    "OpenLog's Windows rows";
   std::optional<gid_t> shared;
   {
     support::TempDir probe;
@@ -377,6 +390,9 @@ fs::path FolderWithAcl(const fs::path& folder, const std::vector<support::AclEnt
 // another user write is refused on every run, even where its group is the user's private group;
 // one whose ACL lets neither another user nor its group write takes the trace, whatever its group.
 TEST(TraceSetting, AFolderWhoseACLLetsAnotherUserWriteRefusesTheTraceOnEveryRun) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP() << "POSIX owners, groups, modes and ACLs: the Windows log's access is held by "
+                    "OpenLog's Windows rows";
   {
     support::TempDir probe;
     const int error = support::SetAcl(probe.path(), support::FolderAcl({}));
@@ -424,6 +440,9 @@ void PlantLogsInSharedFolder(const fs::path& dir) {
 // file are never written to: the trace goes to standard error and what they lead to stays as it
 // was.
 TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP() << "POSIX owners, groups, modes and ACLs: the Windows log's access is held by "
+                    "OpenLog's Windows rows";
   if (geteuid() != 0) GTEST_SKIP() << "making a file of another user takes root";
   const Target targets[] = {
       {"a link of another user's to a file of the user's",
@@ -483,6 +502,9 @@ TEST(TraceSetting, AnotherUsersLinkOrFileIsNeverWrittenTo) {
 // In a terminal, standard error is the terminal under each of its names, to which links of
 // root's and of the system's own lead: each takes the trace.
 TEST(TraceSetting, StandardErrorThatIsATerminalTakesTheTraceUnderEachOfItsNames) {
+  if (e2e::WindowsProgram())
+    GTEST_SKIP()
+        << "a POSIX terminal and its /dev names; a Windows console is held by the console's rows";
   for (const char* name : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
     SCOPED_TRACE(name);
     support::FakeServer api;

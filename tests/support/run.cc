@@ -6,6 +6,12 @@
 
 #include "platform/os/environment.h"
 
+#ifdef _WIN32
+#define VELMORA_WINDOWS_TESTS 1
+#else
+#define VELMORA_WINDOWS_TESTS 0
+#endif
+
 namespace support {
 namespace {
 
@@ -29,6 +35,20 @@ const std::string& PluginBinary() {
 
 bool Emulated() { return !Launcher().empty(); }
 
+std::string WinePath(const std::filesystem::path& path) {
+  std::string text = "Z:" + path.string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+std::string ProgramPath(const std::filesystem::path& path) {
+  // A test binary built for Windows names its files as the program does already.
+  const bool wine = !VELMORA_WINDOWS_TESTS && PluginBinary().ends_with(".exe");
+  return wine ? WinePath(path) : path.string();
+}
+
 std::vector<std::string> Launched(const std::string& program) {
   if (!Emulated()) return {program};
   return {Launcher(), program};
@@ -43,8 +63,9 @@ TempDir::~TempDir() {
 
 TempHome::TempHome() {
   env = {
-      {"HOME", path().string()}, {"NIMBREL_HOME", path().string()}, {"PATH", "/usr/bin:/bin"},
-      {"LANG", "en_US.UTF-8"},   {"NIMBREL_COLOR", "false"},
+      {"HOME", path().string()},  {"NIMBREL_HOME", ProgramPath(path())},
+      {"PATH", "/usr/bin:/bin"},  {"LANG", "en_US.UTF-8"},
+      {"NIMBREL_COLOR", "false"},
   };
   for (const char* name : kServiceEndpointVariables) env[name] = kNowhere;
 }

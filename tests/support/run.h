@@ -31,6 +31,11 @@ const std::string& PluginBinary();
 // of a build for another machine. Its memory and its loader are then the child's, and a program
 // that executes itself again needs it too.
 bool Emulated();
+// "Z:\tmp\x" for /tmp/x: Wine's drive Z: is this machine's root.
+std::string WinePath(const std::filesystem::path& path);
+// `path` as the plug-in under test names it: a Windows program under Wine names this machine's
+// files by Wine's drive Z:.
+std::string ProgramPath(const std::filesystem::path& path);
 // The words that start `program` of the build: the launcher, if any, then the program.
 std::vector<std::string> Launched(const std::string& program);
 // The words that run the plug-in with `args`.
