@@ -421,7 +421,7 @@ TEST(NewFileLogger, CreatesOwnerOnlyAndAppends) {
   support::TempDir dir;
   const std::filesystem::path file = dir.path() / "trace.log";
   NewFileLogger(file.string())->Println("first");
-#ifndef _WIN32  // Windows keeps no modes; FileOnWindows holds its files' access lists
+#ifndef _WIN32  // Windows keeps no modes; OpenLogTest holds a log's access list
   EXPECT_EQ(support::Mode(file), 0600u);
 #endif
   NewFileLogger(file.string())->Println("second");
