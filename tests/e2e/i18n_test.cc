@@ -183,9 +183,9 @@ TEST(Locale, TheMetadataSpeaksTheConfiguredElseTheSystemLocale) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.configured) + " | LANG=" + c.lang + " | LC_ALL=" + c.lc_all);
-    // LANG and LC_ALL are no Windows program's locale: Windows' own setting is, under the locale
-    // detection's rows.
-    if (e2e::WindowsProgram() && std::string(c.configured).empty()) continue;
+    // LANG is no Windows program's locale: Windows' own setting is, which Wine takes from the
+    // LC_ALL that it is started with.
+    if (e2e::WindowsProgram() && std::string(c.configured).empty() && !*c.lc_all) continue;
     support::TempHome home;
     ConfigureLocale(home, c.configured);
     home.env["LANG"] = c.lang;
