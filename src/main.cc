@@ -1,6 +1,8 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "platform/os/process.h"
 #include "plugin/i18n/i18n.h"
@@ -22,7 +24,11 @@ int main(int argc, char** argv) {
     // Before anything is translated: the catalogue is built from the translated texts.
     plugin::i18n::InitAtStart();
     plugin::TolvaCliPlugin tolva;
-    return sdk::plugin::Start(tolva, argc, argv);
+    std::vector<std::string> arguments = platform::os::Arguments(argc, argv);
+    std::vector<char*> words;
+    for (std::string& argument : arguments) words.push_back(argument.data());
+    words.push_back(nullptr);
+    return sdk::plugin::Start(tolva, static_cast<int>(arguments.size()), words.data());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

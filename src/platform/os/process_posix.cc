@@ -1,5 +1,3 @@
-#include "platform/os/process.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "platform/os/file.h"
+#include "platform/os/process.h"
 
 namespace platform::os {
 
@@ -19,6 +18,8 @@ void EnsureStandardDescriptors() {
     if (opened >= 0 && opened != fd) ::close(opened);
   }
 }
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void Stop(std::string_view message) {
   (void)WriteAll(STDERR_FILENO, std::string(message) + "\n");
