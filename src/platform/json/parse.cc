@@ -79,16 +79,19 @@ std::optional<Decimal> ReadDecimal(std::string_view t) {
   return d;
 }
 
-// Whether the number token `t` is too large for a double, which the parser refuses.
-bool Overflows(std::string_view t) {
-  // Short digits alone never reach the largest double, about 1.8e308.
-  if (t.size() < 309 && IsIntegerText(t)) return false;
+// Where the number token `t` stands past a double's range: above the largest (about 1.8e308),
+// which the parser refuses, or so far below the smallest that it reads as a zero.
+enum class Range { kWithin, kAbove, kBelow };
+Range RangeOf(std::string_view t) {
+  // Short digits alone never reach the largest double.
+  if (t.size() < 309 && IsIntegerText(t)) return Range::kWithin;
   const std::optional<Decimal> d = ReadDecimal(t);
-  if (!d || d->digits.empty()) return false;
+  if (!d || d->digits.empty()) return Range::kWithin;
   double value = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec != std::errc::result_out_of_range) return Range::kWithin;
   // Out of range both ways: too large only when the leading digit stands above the units.
-  return ec == std::errc::result_out_of_range && d->magnitude() > 0;
+  return d->magnitude() > 0 ? Range::kAbove : Range::kBelow;
 }
 
 // A number text worth keeping beside its double: the double's shortest form is another number.
@@ -98,12 +101,15 @@ bool KeepsText(double d, std::string_view text) {
   return !read || read != ReadDecimal(FormatDouble(d));
 }
 
-// A number too large for a double, which the parser refuses although it is valid JSON. Each is
-// replaced in the text by a zero of the same length ("0e000", so that error positions stay true),
-// and the Builder, counting the numbers as they come, puts the original back.
+// A number too large for a double, which the parser refuses although it is valid JSON, or too
+// small for one, whose reading some C libraries (MinGW-w64's) take for an overflow when its
+// exponent is long. Each is replaced in the text by a zero of the same length ("0e000", so that
+// error positions stay true), and the Builder, counting the numbers as they come, puts the
+// original back, with the double it stands for.
 struct OverflowedNumber {
   std::size_t place;  // among all the numbers of the text, from 0
   std::string text;
+  bool above = true;  // else below the smallest double: a zero
 };
 using Overflowed = std::vector<OverflowedNumber>;  // by place
 
@@ -119,9 +125,11 @@ class Builder {
   bool number_unsigned(std::uint64_t u) { return PutNumber(Value(u)); }
   bool number_float(double d, const std::string& token) {
     if (next_overflowed_ < overflowed_.size() && overflowed_[next_overflowed_].place == numbers_) {
-      const std::string& original = overflowed_[next_overflowed_++].text;
-      return PutNumber(
-          Value::NumberWithText(original.front() == '-' ? -HUGE_VAL : HUGE_VAL, original));
+      const OverflowedNumber& number = overflowed_[next_overflowed_++];
+      const bool negative = number.text.front() == '-';
+      if (!number.above)
+        return PutNumber(detail::FractionalNumber(negative ? -0.0 : 0.0, number.text));
+      return PutNumber(Value::NumberWithText(negative ? -HUGE_VAL : HUGE_VAL, number.text));
     }
     std::string text = token;
     // The lexer puts the locale's decimal point in its copy of the token.
@@ -235,8 +243,9 @@ void Prepare(std::string& text, Overflowed& overflowed) {
       if (c == '-' || IsDigit(c)) {
         const std::size_t end = text.find_first_not_of("0123456789+-.eE", i);
         const std::size_t length = (end == text.npos ? text.size() : end) - i;
-        if (Overflows(std::string_view(text).substr(i, length))) {
-          overflowed.push_back({numbers, text.substr(i, length)});
+        if (const Range range = RangeOf(std::string_view(text).substr(i, length));
+            range != Range::kWithin) {
+          overflowed.push_back({numbers, text.substr(i, length), range == Range::kAbove});
           text.replace(i, length, "0e" + std::string(length - 2, '0'));
         }
         ++numbers;
