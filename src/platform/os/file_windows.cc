@@ -2,14 +2,12 @@
 // After windows.h, which they need.
 #include <aclapi.h>
 #include <io.h>
-#include <sddl.h>
 // windows.h names ReplaceFileW so, which is not the function of file.h.
 #undef ReplaceFile
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <memory>
 #include <new>
 #include <optional>
 #include <random>
@@ -17,6 +15,7 @@
 
 #include "platform/os/file.h"
 #include "platform/os/file_parts.h"
+#include "platform/os/owner_only.h"
 #include "platform/os/path_error.h"
 #include "platform/os/wide.h"
 
@@ -81,85 +80,6 @@ class RangeLock {
   HANDLE file_;
   bool held_ = false;
 };
-
-// The user's own security identifiers: who they are, and whom what they make belongs to (the
-// Administrators for a run with raised rights).
-struct User {
-  std::vector<char> user, owner;
-  std::wstring text;  // the user's, as a security descriptor names it
-};
-
-std::vector<char> TokenPart(HANDLE token, TOKEN_INFORMATION_CLASS part) {
-  DWORD size = 0;
-  ::GetTokenInformation(token, part, nullptr, 0, &size);
-  std::vector<char> buffer(size);
-  if (size == 0 || !::GetTokenInformation(token, part, buffer.data(), size, &size)) return {};
-  return buffer;
-}
-
-const User& CurrentUser() {
-  static const User user = [] {
-    User found;
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return found;
-    found.user = TokenPart(token, TokenUser);
-    found.owner = TokenPart(token, TokenOwner);
-    ::CloseHandle(token);
-    LPWSTR text = nullptr;
-    if (!found.user.empty() &&
-        ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(found.user.data())->User.Sid,
-                                 &text)) {
-      found.text = text;
-      ::LocalFree(text);
-    }
-    return found;
-  }();
-  return user;
-}
-
-// Whether `sid` is the user or the owner of what the user makes.
-bool IsUsers(PSID sid) {
-  const User& me = CurrentUser();
-  return sid != nullptr &&
-         ((!me.user.empty() &&
-           ::EqualSid(sid, reinterpret_cast<const TOKEN_USER*>(me.user.data())->User.Sid)) ||
-          (!me.owner.empty() &&
-           ::EqualSid(sid, reinterpret_cast<const TOKEN_OWNER*>(me.owner.data())->Owner)));
-}
-
-// What is made with these attributes is open to the user alone, as a mode of 0600 or 0700 is:
-// `form` is the access list in the system's notation, with %s for the user.
-class OwnerOnly {
- public:
-  explicit OwnerOnly(std::wstring_view form) {
-    const std::wstring& me = CurrentUser().text;
-    if (me.empty()) return;
-    std::wstring descriptor(form);
-    descriptor.replace(descriptor.find(L"%s"), 2, me);
-    PSECURITY_DESCRIPTOR made = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor.c_str(), SDDL_REVISION_1,
-                                                                &made, nullptr)) {
-      return;
-    }
-    descriptor_.reset(made);
-    attributes_.nLength = sizeof attributes_;
-    attributes_.lpSecurityDescriptor = made;
-  }
-  // nullptr, which leaves what the folder passes on, where the user cannot be told.
-  SECURITY_ATTRIBUTES* get() { return descriptor_ ? &attributes_ : nullptr; }
-
- private:
-  struct Free {
-    void operator()(void* p) const { ::LocalFree(p); }
-  };
-  std::unique_ptr<void, Free> descriptor_;
-  SECURITY_ATTRIBUTES attributes_{};
-};
-
-// A file (protected from what its folder grants), a folder (and what it holds), a lock.
-constexpr std::wstring_view kPrivateFile = L"D:P(A;;FA;;;%s)";
-constexpr std::wstring_view kPrivateFolder = L"D:P(A;OICI;FA;;;%s)";
-constexpr std::wstring_view kPrivateObject = L"D:P(A;;GA;;;%s)";
 
 bool WriteAll(HANDLE file, std::string_view bytes, std::optional<std::uint64_t> offset) {
   while (!bytes.empty()) {

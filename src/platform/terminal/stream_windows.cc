@@ -1,7 +1,6 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <io.h>
-#include <sddl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/owner_only.h"
 #include "platform/os/path_error.h"
 #include "platform/os/wide.h"
 #include "platform/terminal/console_seam.h"
@@ -183,26 +183,6 @@ Result<std::size_t> ReadConsoleBytes(HANDLE console, char* buffer, std::size_t s
   return n;
 }
 
-// The access list that makes a new log the user's alone, as a mode of 0600 does: the user's entry
-// only, kept from what the folder passes on. "" where the user cannot be told.
-std::wstring UsersAlone() {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  DWORD size = 0;
-  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<char> user(size);
-  const bool got = size != 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size);
-  ::CloseHandle(token);
-  wchar_t* sid = nullptr;
-  if (!got ||
-      !::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
-    return {};
-  }
-  std::wstring list = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
-  ::LocalFree(sid);
-  return list;
-}
-
 }  // namespace
 
 Result<void> seam::WriteToConsole(Console& console, std::string_view bytes) {
@@ -297,18 +277,13 @@ Result<std::unique_ptr<FileWriter>> OpenLog(const std::string& path) {
                          disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                          nullptr);
   };
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (const std::wstring list = UsersAlone(); !list.empty()) {
-    ::ConvertStringSecurityDescriptorToSecurityDescriptorW(list.c_str(), SDDL_REVISION_1,
-                                                           &descriptor, nullptr);
-  }
-  SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
-  HANDLE handle = open(CREATE_NEW, descriptor != nullptr ? &security : nullptr);
+  // A new log is the user's alone, as a mode of 0600 makes it.
+  os::OwnerOnly security(os::kPrivateFile);
+  HANDLE handle = open(CREATE_NEW, security.get());
   if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS) {
     handle = open(OPEN_EXISTING, nullptr);
   }
   const DWORD error = ::GetLastError();
-  ::LocalFree(descriptor);
   if (handle == INVALID_HANDLE_VALUE) return OpenError(path, error);
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
   if (fd < 0) {
