@@ -15,6 +15,7 @@
 #include "e2e/api_home.h"
 #include "e2e/mount_namespace.h"
 #include "e2e/windows_program.h"
+#include "support/libcurl_tls.h"
 #include "support/test_tls.h"
 
 namespace {
@@ -99,6 +100,7 @@ struct Case {
 
 // Runs each case in a mount namespace of its own against a TLS server of the test authority.
 void RunCases(const std::vector<Case>& cases) {
+  if (!support::LibcurlOnOpenSsl()) GTEST_SKIP() << support::kNotOpenSsl;
   const e2e::MountNamespace system(kSetUp);
   {
     support::TempDir probe;

@@ -138,6 +138,10 @@ TlsServerContext::TlsServerContext(const CertificateOptions& options) {
     Check(SSL_CTX_add1_chain_cert(ctx_, authorities.intermediate.cert) == 1, "the chain");
   }
   Check(SSL_CTX_use_PrivateKey(ctx_, leaf.key) == 1, "the server key");
+  // No session tickets: nothing here resumes a session, and libcurl 7.88 on GnuTLS holds an
+  // answer through an HTTPS proxy that comes in one of the proxy's records with a ticket until
+  // the time limit.
+  SSL_CTX_set_num_tickets(ctx_, 0);
   X509_free(leaf.cert);
   EVP_PKEY_free(leaf.key);
 }

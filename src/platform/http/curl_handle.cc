@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,6 +160,34 @@ const OpenSsl* FindOpenSsl(void* library, const curl_version_info_data& version)
                                                                                       : nullptr;
 }
 
+// The authorities as the variables name them, else the system's: a TLS library other than
+// OpenSSL reads them by its own rules.
+Trust NamedTrust() {
+  Trust trust{os::GetEnvOrEmpty("SSL_CERT_FILE"), os::GetEnvOrEmpty("SSL_CERT_DIR")};
+  return trust == Trust{} ? TrustStore() : trust;
+}
+
+// The sockets of a transfer whose handshake no TLS context marks, made here with the address each
+// connects to, so that the transfer loop can see when a connection stands: libcurl from 7.88 says
+// so only once TLS stands too. libcurl closes them, at times after the transfer has ended.
+curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+  const curl_socket_t socket = OpenSocket(*address);
+  if (socket != CURL_SOCKET_BAD) {
+    static_cast<Exchange*>(user)->sockets.push_back(
+        {socket, std::string(reinterpret_cast<const char*>(&address->addr), address->addrlen)});
+  }
+  return socket;
+}
+
+// Whether one of those sockets is connected to the address it was made for: a number that
+// libcurl has closed may stand for another socket since.
+bool Connected(const Exchange& exchange) {
+  for (const Exchange::Socket& made : exchange.sockets) {
+    if (ConnectedTo(made.socket, made.peer)) return true;
+  }
+  return false;
+}
+
 // What libcurl's own store of authorities reads when the transport's checks the server: a list
 // of revocations that names none, by an issuer that is no authority, signed by a key made for it
 // and thrown away. Read as a blob it leaves no room for a bundle or folder that libcurl was built
@@ -172,6 +201,34 @@ constexpr char kNoRevocations[] =
     "RG3ZHlsPG0oiemZYY17F7oeT++oq4EVEGycsnw==\n"
     "-----END X509 CRL-----\n";
 
+// Where libcurl makes no TLS context of OpenSSL's, the handshake that the transfer's sockets and
+// requests mark next: the proxy's until it has ended, then the server's once the tunnel stands.
+Exchange::Handshake* NextMarked(Exchange& exchange) {
+  if (!exchange.sockets_mark_tls) return nullptr;
+  const bool proxy_first = exchange.proxy_tls.expected && !exchange.proxy_tls.done;
+  Exchange::Handshake& next = proxy_first ? exchange.proxy_tls : exchange.server_tls;
+  if (!next.expected || next.done) return nullptr;
+  if (&next == &exchange.server_tls && InProxyAnswer(exchange)) return nullptr;
+  return &next;
+}
+
+// That handshake begins once a socket is connected to the address it was made for.
+void MarkBySockets(Exchange& exchange, Clock::time_point now) {
+  Exchange::Handshake* next = NextMarked(exchange);
+  if (next != nullptr && !next->start && Connected(exchange)) next->start = now;
+}
+
+// And it has ended once the request that follows it goes out, the tunnel request or the
+// server's own; a tunnel request to an HTTP proxy follows none.
+int OnDebug(CURL*, curl_infotype type, char*, std::size_t, void* user) {
+  if (type != CURLINFO_HEADER_OUT) return 0;
+  if (Exchange::Handshake* ended = NextMarked(*static_cast<Exchange*>(user))) {
+    if (!ended->start) ended->start = Clock::now();
+    ended->done = true;
+  }
+  return 0;
+}
+
 // The limit that opening the connection stands under now, and when it is due: a handshake's own
 // while one is under way, else the connect limit from the transfer's start until the last
 // handshake has ended; none when the handshakes are not watched or have ended.
@@ -180,7 +237,7 @@ struct ConnectLimit {
   Clock::time_point due;
 };
 std::optional<ConnectLimit> LimitNow(const Exchange& exchange) {
-  if (!exchange.tls) return std::nullopt;
+  if (!exchange.tls && !exchange.sockets_mark_tls) return std::nullopt;
   if (const Exchange::Handshake* handshake = HandshakeUnderway(exchange)) {
     return ConnectLimit{Stop::kHandshake, *handshake->start + exchange.handshake_timeout};
   }
@@ -193,7 +250,8 @@ std::optional<ConnectLimit> LimitNow(const Exchange& exchange) {
 // Why the connection's opening or a handshake has outlasted its limit, or Stop::kNone. The
 // transfer loop asks this itself: libcurl 8.21 calls no progress callback until the TLS session
 // stands.
-Stop OverConnectLimits(const Exchange& exchange, Clock::time_point now) {
+Stop OverConnectLimits(Exchange& exchange, Clock::time_point now) {
+  MarkBySockets(exchange, now);
   const std::optional<ConnectLimit> limit = LimitNow(exchange);
   return limit && now >= limit->due ? limit->stop : Stop::kNone;
 }
@@ -211,9 +269,11 @@ int WaitMilliseconds(const Exchange& exchange, Clock::time_point now) {
 // The socket to wait on until it can be read from, where libcurl would wait until one can be
 // written to while the proxy's TLS handshake waits for the proxy's answer: libcurl 7.76 and 7.81
 // ask that of a socket that can always be written to, and the wait would spin. CURL_SOCKET_BAD
-// where libcurl's own wait holds.
+// where libcurl's own wait holds: on another TLS library the proxy's handshake is marked from its
+// connection, which libcurl may not have seen yet, and its first message waits for the socket to
+// be written.
 curl_socket_t ProxyHandshakeSocket(const Curl& curl, CURLM* multi, const Exchange& exchange) {
-  if (HandshakeUnderway(exchange) != &exchange.proxy_tls) return CURL_SOCKET_BAD;
+  if (!exchange.tls || HandshakeUnderway(exchange) != &exchange.proxy_tls) return CURL_SOCKET_BAD;
   fd_set read, write, error;
   FD_ZERO(&read);
   FD_ZERO(&write);
@@ -308,6 +368,8 @@ Result<const Curl*> LoadCurl() {
       return unavailable("libcurl could not be initialised");
     }
     curl.openssl = FindOpenSsl(library, version);
+    curl.gnutls = version.ssl_version != nullptr &&
+                  std::string_view(version.ssl_version).starts_with("GnuTLS/");
     return &curl;
   }();
   return loaded;
@@ -445,7 +507,6 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
                      ? Exchange::Via::kHttpProxy
                      : Exchange::Via::kOtherProxy;
   if (exchange.via == Exchange::Via::kHttpProxy && https) exchange.phase = Phase::kProxyStatusLine;
-
   // libcurl has no limit of its own for a handshake: the transfer loop holds the connection's
   // opening and each handshake to theirs, from the moment its TLS context is made. Where libcurl
   // cannot say when that is, its connect limit covers all.
@@ -456,7 +517,19 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
   exchange.tls = tls && curl.openssl != nullptr &&
                  curl.easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, OnTlsStart) == CURLE_OK &&
                  curl.easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &exchange) == CURLE_OK;
-  const int handshakes = exchange.tls ? exchange.proxy_tls.expected + https : 0;
+  // Elsewhere the transfer's sockets and requests tell, but through a SOCKS proxy, whose
+  // negotiation no callback marks.
+  exchange.sockets_mark_tls = tls && !exchange.tls && exchange.via != Exchange::Via::kOtherProxy;
+  if (exchange.sockets_mark_tls) {
+    set(CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+    set(CURLOPT_OPENSOCKETDATA, &exchange);
+    // libcurl calls the debug function only when verbose, and then writes nothing itself.
+    set(CURLOPT_DEBUGFUNCTION, OnDebug);
+    set(CURLOPT_DEBUGDATA, &exchange);
+    set(CURLOPT_VERBOSE, 1L);
+  }
+  const bool watched = exchange.tls || exchange.sockets_mark_tls;
+  const int handshakes = watched ? exchange.proxy_tls.expected + https : 0;
   const auto connect = kConnectLimit + handshakes * options.handshake_timeout;
   set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
 
@@ -473,7 +546,7 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
     constexpr Places kPlaces[] = {
         {CURLOPT_CAINFO, CURLOPT_CAPATH, CURLOPT_CAINFO_BLOB},
         {CURLOPT_PROXY_CAINFO, CURLOPT_PROXY_CAPATH, CURLOPT_PROXY_CAINFO_BLOB}};
-    const Trust trust = TrustStore();
+    const Trust trust = exchange.tls ? TrustStore() : NamedTrust();
     if (exchange.tls) {
       Result<std::shared_ptr<const Authorities>> authorities =
           LoadAuthorities(*curl.openssl, trust);
@@ -487,6 +560,8 @@ Result<void> Configure(Transfer& transfer, const Request& request, const Options
         curl.easy_setopt(handle, places.blob, &none);
       }
     } else {
+      // Another library would open a FIFO, say, and wait past every limit.
+      if (!trust.file.empty() && !IsFile(trust.file)) return UnreadableAuthorities();
       const auto text = [](const std::string& value) {
         return value.empty() ? static_cast<const char*>(nullptr) : value.c_str();
       };

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/http/answer_reader.h"
 #include "platform/http/http.h"
@@ -48,6 +50,8 @@ struct Curl {
   // What libcurl speaks TLS through, when that is OpenSSL: the transport then hands the
   // handshake the authorities it loaded itself (trust_store.h).
   const OpenSsl* openssl = nullptr;
+  // Whether it speaks TLS through GnuTLS, whose verification result is a set of flags.
+  bool gnutls = false;
 };
 
 // The library, loaded and initialised at the first call; the same outcome on every later one.
@@ -68,6 +72,10 @@ void* CurlFunction(void* library, const char* name);
 void* OpenSslFunction(void* library, const char* name);
 // Waits up to `milliseconds` until `socket` can be read from.
 void WaitReadable(curl_socket_t socket, int milliseconds);
+// A socket for libcurl to connect to `address` with, which no child process inherits.
+curl_socket_t OpenSocket(const curl_sockaddr& address);
+// Whether `socket` is connected to `peer`, the bytes of a socket address.
+bool ConnectedTo(curl_socket_t socket, std::string_view peer);
 
 // Why a callback or the transfer loop ended the transfer.
 enum class Stop {
@@ -119,6 +127,15 @@ struct Exchange {
   std::optional<std::string> location;
   std::size_t body_limit = 0;
   const BodyBudget* budget = nullptr;  // the request's, when body_limit is what it has left
+  // Where libcurl makes no TLS context of OpenSSL's, the transfer's sockets and the addresses they
+  // connect to, which tell when a handshake begins; the request that goes out after it tells when
+  // it has ended.
+  bool sockets_mark_tls = false;
+  struct Socket {
+    curl_socket_t socket;
+    std::string peer;
+  };
+  std::vector<Socket> sockets;
   // Through the proxy of the usual variables: an HTTP one is handed the host's name as it stands,
   // so that libcurl looks up no name but the proxy's.
   enum class Via { kDirect, kHttpProxy, kOtherProxy } via = Via::kDirect;
@@ -129,7 +146,8 @@ struct Exchange {
   // The TLS handshakes, the proxy's first where the proxy is spoken to over TLS, then the
   // server's where the URL is https. Where libcurl speaks TLS through OpenSSL they are watched:
   // each begins when libcurl makes its TLS context, once the connection to its peer stands, and
-  // ends where OpenSSL says it has (OnTlsStart).
+  // ends where OpenSSL says it has (OnTlsStart); on another TLS library, from the transfer's
+  // sockets and requests (MarkBySockets).
   struct Handshake {
     bool expected = false;
     std::optional<Clock::time_point> start;

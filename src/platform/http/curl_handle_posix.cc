@@ -1,7 +1,9 @@
 // libcurl as the dynamic loader finds it, and the OpenSSL it loaded with it.
 #include <dlfcn.h>
 #include <poll.h>
+#include <sys/socket.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,17 @@ void* OpenSslFunction(void* library, const char* name) { return dlsym(library, n
 void WaitReadable(curl_socket_t socket, int milliseconds) {
   pollfd answer{socket, POLLIN, 0};
   ::poll(&answer, 1, milliseconds);
+}
+
+curl_socket_t OpenSocket(const curl_sockaddr& address) {
+  return ::socket(address.family, address.socktype | SOCK_CLOEXEC, address.protocol);
+}
+
+bool ConnectedTo(curl_socket_t socket, std::string_view peer) {
+  sockaddr_storage address;
+  socklen_t size = sizeof address;
+  return ::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+         size == peer.size() && std::memcmp(&address, peer.data(), size) == 0;
 }
 
 }  // namespace platform::http

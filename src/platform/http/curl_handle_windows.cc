@@ -3,6 +3,7 @@
 // With windows.h, which it reads after what must come before it.
 #include <winsock2.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,19 @@ void* OpenSslFunction(void*, const char* name) {
 void WaitReadable(curl_socket_t socket, int milliseconds) {
   WSAPOLLFD answer{socket, POLLIN, 0};
   ::WSAPoll(&answer, 1, milliseconds);
+}
+
+curl_socket_t OpenSocket(const curl_sockaddr& address) {
+  return ::WSASocketW(address.family, address.socktype, address.protocol, nullptr, 0,
+                      WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+}
+
+bool ConnectedTo(curl_socket_t socket, std::string_view peer) {
+  sockaddr_storage address;
+  int size = sizeof address;
+  return ::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+         static_cast<std::size_t>(size) == peer.size() &&
+         std::memcmp(&address, peer.data(), peer.size()) == 0;
 }
 
 }  // namespace platform::http

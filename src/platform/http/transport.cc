@@ -30,11 +30,19 @@ constexpr long kUnableToVerifyLeafSignature = 21;
 constexpr long kHostnameMismatch = 62;
 constexpr long kIPAddressMismatch = 64;
 
+// GnuTLS's flags of a certificate refused (gnutls_certificate_status_t).
+constexpr long kGnuTlsSignerNotFound = 1 << 6;
+constexpr long kGnuTlsSignerNotCa = 1 << 7;
+
 // What refused a certificate, by the verification result of the server's or the proxy's
 // (`info`).
 ErrorKind CertificateKind(const Transfer& transfer, CURLINFO info) {
   long result = 0;
   transfer.curl.easy_getinfo(transfer.handle, info, &result);
+  if (transfer.curl.gnutls && (result & (kGnuTlsSignerNotFound | kGnuTlsSignerNotCa)) != 0) {
+    return ErrorKind::kCertUnknownAuthority;
+  }
+  if (transfer.curl.gnutls && result != kVerifyOk) return ErrorKind::kCertInvalid;
   switch (result) {
     case kUnableToGetIssuerCert:
     case kDepthZeroSelfSigned:

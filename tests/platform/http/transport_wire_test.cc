@@ -2,14 +2,25 @@
 // back, one connection for each exchange, no redirect followed, the proxy of the usual variables,
 // the scheme, and certificates checked.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/http/http.h"
 #include "platform/http/transport_cases.h"
 #include "support/certificate_cases.h"
 #include "support/fake_server.h"
+#include "support/libcurl_tls.h"
 #include "support/run.h"
 #include "support/scoped_env.h"
 
@@ -128,18 +139,43 @@ TEST(Transport, LoopbackIsNeverProxiedAndOtherHostsTakeTheUpperCaseVariable) {
 }
 
 // A bundle named that cannot be read, or holds no certificate, trusts nothing: no handshake
-// begins, and the words say which part failed.
+// begins, and the words say which part failed. A FIFO is never opened, on any TLS library: a
+// writer comes to it only long after the words should have, and an open would wait for it. How
+// another TLS library reads a file that is empty or holds no certificate is its own.
 TEST(Transport, AuthoritiesThatCannotBeReadAreAFailureOfTheirOwn) {
   auto env = CleanEnv();
   support::TempDir dir;
   support::WriteFile(dir.path() / "empty.pem", "");
   support::WriteFile(dir.path() / "text.pem", "no certificate here\n");
+  struct Case {
+    const char* name;
+    bool openssl_only;
+  };
+  std::vector<Case> cases = {{"missing.pem", false}, {"empty.pem", true}, {"text.pem", true}};
+#ifndef _WIN32
+  const std::filesystem::path fifo = dir.path() / "fifo.pem";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"fifo.pem", false});
+  std::jthread writer([&](std::stop_token stop) {
+    const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stop.stop_requested()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (std::chrono::steady_clock::now() < late) continue;
+      if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+      }
+    }
+  });
+#endif
   FakeServer server({.mode = Mode::kTLS});
   server.On("GET", "/").Reply(200, "secure");
-  for (const char* name : {"missing.pem", "empty.pem", "text.pem"}) {
-    SCOPED_TRACE(name);
-    support::ScopedEnv trust{{"SSL_CERT_FILE", (dir.path() / name).string()}};
+  for (const Case& c : cases) {
+    if (c.openssl_only && !support::LibcurlOnOpenSsl()) continue;
+    SCOPED_TRACE(c.name);
+    support::ScopedEnv trust{{"SSL_CERT_FILE", (dir.path() / c.name).string()}};
+    const auto start = std::chrono::steady_clock::now();
     Result<Response> got = Send({.method = "GET", .url = server.URL() + "/"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     ASSERT_FALSE(got);
     EXPECT_EQ(got.error().message,
               "the authorities to check the server's certificate against could not be read");

@@ -266,7 +266,9 @@ TEST_F(AddText, TheScriptRefusesATextThatBreaksARule) {
   const std::map<std::string, std::string> env = {
       {"PATH", std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"},
       {"HOME", copy.path().string()},
-      {"BUILD_DIR", VELMORA_BUILD_DIR}};
+      {"BUILD_DIR", VELMORA_BUILD_DIR},
+      // The script's cmake needs the system's libcurl, not one a run of the suite names.
+      {"LD_LIBRARY_PATH", ""}};
   struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -1,0 +1,28 @@
+// What TLS library the libcurl of this run speaks through: the one the transport loads.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/http/curl_handle.h"
+
+namespace support {
+
+// Whether it is OpenSSL, whose reading of the authorities some rows hold: libcurl on another
+// TLS library is handed the files and folders as the variables name them, and reads them by that
+// library's rules.
+inline bool LibcurlOnOpenSsl() {
+  std::string why;
+  void* library = platform::http::OpenCurlLibrary(why);
+  if (library == nullptr) return false;
+  const auto version_info = reinterpret_cast<curl_version_info_data* (*)(CURLversion)>(
+      platform::http::CurlFunction(library, "curl_version_info"));
+  const char* ssl = version_info != nullptr ? version_info(CURLVERSION_NOW)->ssl_version : nullptr;
+  return ssl != nullptr && std::string_view(ssl).starts_with("OpenSSL/");
+}
+
+inline constexpr char kNotOpenSsl[] =
+    "libcurl speaks TLS through another library than OpenSSL, which reads the authorities by its "
+    "own rules";
+
+}  // namespace support
