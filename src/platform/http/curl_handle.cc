@@ -368,8 +368,9 @@ Result<const Curl*> LoadCurl() {
       return unavailable("libcurl could not be initialised");
     }
     curl.openssl = FindOpenSsl(library, version);
-    curl.gnutls = version.ssl_version != nullptr &&
-                  std::string_view(version.ssl_version).starts_with("GnuTLS/");
+    const std::string_view tls = version.ssl_version != nullptr ? version.ssl_version : "";
+    curl.gnutls = tls.starts_with("GnuTLS/");
+    curl.nss = tls.starts_with("NSS/");
     return &curl;
   }();
   return loaded;

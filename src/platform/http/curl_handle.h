@@ -50,8 +50,10 @@ struct Curl {
   // What libcurl speaks TLS through, when that is OpenSSL: the transport then hands the
   // handshake the authorities it loaded itself (trust_store.h).
   const OpenSsl* openssl = nullptr;
-  // Whether it speaks TLS through GnuTLS, whose verification result is a set of flags.
+  // Whether it speaks TLS through GnuTLS, whose verification result is a set of flags, or NSS,
+  // whose result is an error code of its own.
   bool gnutls = false;
+  bool nss = false;
 };
 
 // The library, loaded and initialised at the first call; the same outcome on every later one.

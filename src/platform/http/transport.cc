@@ -34,6 +34,12 @@ constexpr long kIPAddressMismatch = 64;
 constexpr long kGnuTlsSignerNotFound = 1 << 6;
 constexpr long kGnuTlsSignerNotCa = 1 << 7;
 
+// NSS's codes of a certificate refused (secerr.h, sslerr.h).
+constexpr long kNssUnknownIssuer = -8179;
+constexpr long kNssUntrustedIssuer = -8172;
+constexpr long kNssCaCertInvalid = -8156;
+constexpr long kNssBadCertDomain = -12276;
+
 // What refused a certificate, by the verification result of the server's or the proxy's
 // (`info`).
 ErrorKind CertificateKind(const Transfer& transfer, CURLINFO info) {
@@ -43,6 +49,19 @@ ErrorKind CertificateKind(const Transfer& transfer, CURLINFO info) {
     return ErrorKind::kCertUnknownAuthority;
   }
   if (transfer.curl.gnutls && result != kVerifyOk) return ErrorKind::kCertInvalid;
+  if (transfer.curl.nss) {
+    switch (result) {
+      case kNssUnknownIssuer:
+      case kNssUntrustedIssuer:
+      case kNssCaCertInvalid:
+        return ErrorKind::kCertUnknownAuthority;
+      case kVerifyOk:
+      case kNssBadCertDomain:
+        return ErrorKind::kCertHostMismatch;
+      default:
+        return ErrorKind::kCertInvalid;
+    }
+  }
   switch (result) {
     case kUnableToGetIssuerCert:
     case kDepthZeroSelfSigned:
