@@ -94,6 +94,16 @@ Range RangeOf(std::string_view t) {
   return d->magnitude() > 0 ? Range::kAbove : Range::kBelow;
 }
 
+// Whether `t` is a number whose exponent has more than four digits, beyond the leading zeros:
+// some C libraries (MinGW-w64's) cap such an exponent, and read 1e-30000 times ten to 30000, a
+// one, as an overflow.
+bool HasLongExponent(std::string_view t) {
+  const std::size_t e = t.find_first_of("eE");
+  if (e == t.npos) return false;
+  const std::size_t first = t.find_first_not_of("+-0", e + 1);
+  return first != t.npos && t.size() - first > 4 && ReadDecimal(t).has_value();
+}
+
 // A number text worth keeping beside its double: the double's shortest form is another number.
 bool KeepsText(double d, std::string_view text) {
   if (IsIntegerText(text)) return true;  // beyond 64 bits: its digits are kept as they are
@@ -103,13 +113,14 @@ bool KeepsText(double d, std::string_view text) {
 
 // A number too large for a double, which the parser refuses although it is valid JSON, or too
 // small for one, whose reading some C libraries (MinGW-w64's) take for an overflow when its
-// exponent is long. Each is replaced in the text by a zero of the same length ("0e000", so that
-// error positions stay true), and the Builder, counting the numbers as they come, puts the
-// original back, with the double it stands for.
+// exponent is long, as they may any number with a long exponent (HasLongExponent). Each is
+// replaced in the text by a zero of the same length ("0e000", so that error positions stay true),
+// and the Builder, counting the numbers as they come, puts the original back, with the double it
+// stands for.
 struct OverflowedNumber {
   std::size_t place;  // among all the numbers of the text, from 0
   std::string text;
-  bool above = true;  // else below the smallest double: a zero
+  Range range = Range::kAbove;
 };
 using Overflowed = std::vector<OverflowedNumber>;  // by place
 
@@ -127,7 +138,12 @@ class Builder {
     if (next_overflowed_ < overflowed_.size() && overflowed_[next_overflowed_].place == numbers_) {
       const OverflowedNumber& number = overflowed_[next_overflowed_++];
       const bool negative = number.text.front() == '-';
-      if (!number.above)
+      if (number.range == Range::kWithin) {
+        double value = 0;
+        std::from_chars(number.text.data(), number.text.data() + number.text.size(), value);
+        return PutNumber(detail::FractionalNumber(value, number.text));
+      }
+      if (number.range == Range::kBelow)
         return PutNumber(detail::FractionalNumber(negative ? -0.0 : 0.0, number.text));
       return PutNumber(Value::NumberWithText(negative ? -HUGE_VAL : HUGE_VAL, number.text));
     }
@@ -233,7 +249,7 @@ class Builder {
 
 // Valid JSON the parser would refuse, and a host file judged invalid is written anew, losing the
 // login: a "\uD800" without its partner reads as U+FFFD, and a number too large for a double is
-// replaced by a zero (see Overflowed).
+// replaced by a zero, as is one that the parser may misread (see Overflowed).
 void Prepare(std::string& text, Overflowed& overflowed) {
   bool in_string = false;
   std::size_t numbers = 0;
@@ -243,9 +259,10 @@ void Prepare(std::string& text, Overflowed& overflowed) {
       if (c == '-' || IsDigit(c)) {
         const std::size_t end = text.find_first_not_of("0123456789+-.eE", i);
         const std::size_t length = (end == text.npos ? text.size() : end) - i;
-        if (const Range range = RangeOf(std::string_view(text).substr(i, length));
-            range != Range::kWithin) {
-          overflowed.push_back({numbers, text.substr(i, length), range == Range::kAbove});
+        const std::string_view number = std::string_view(text).substr(i, length);
+        if (const Range range = RangeOf(number);
+            range != Range::kWithin || HasLongExponent(number)) {
+          overflowed.push_back({numbers, text.substr(i, length), range});
           text.replace(i, length, "0e" + std::string(length - 2, '0'));
         }
         ++numbers;

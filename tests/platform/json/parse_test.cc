@@ -89,6 +89,7 @@ TEST(JsonParse, ReportsErrorsAsValues) {
        "json: nesting deeper than 512 levels"},
       // Numbers beyond a double are taken up only where valid, and positions stay true.
       {"leading zero beyond a double", "[01e400]", "json: parse error"},
+      {"no digit after the point, a long exponent", "[1.e-12345]", "json: parse error"},
       {"letter after a number beyond a double", "[1e400e]", "json: "},
       {"sign after a number beyond a double", "[1e400-1]", "json: "},
       {"two numbers beyond a double", "[1e400 1e400]", "json: parse error at line 1, column 12"},
@@ -274,6 +275,7 @@ TEST(JsonParse, KeepsNumbersExactAndTheLastOfRepeatedKeys) {
 // A number the double would change is written back as it was read; the others as their double.
 TEST(JsonParse, WritesNumbersBackAsExactlyAsTheyWereRead) {
   const std::string digits400 = "1" + std::string(399, '0');
+  const std::string zeros = std::string(30000, '0');
   struct Case {
     const char* name;
     std::string in;
@@ -287,6 +289,8 @@ TEST(JsonParse, WritesNumbersBackAsExactlyAsTheyWereRead) {
        "[1e400,-1E+400,2.5e99999999999999999999]"},
       {"400 digits", "[" + digits400 + "]", "[" + digits400 + "]"},
       {"below a double", "[1e-400,-2.5E-999]", "[1e-400,-2.5E-999]"},
+      {"a double with an exponent of five digits",
+       "[1" + zeros + "e-30000,-0." + zeros + "1e+30001]", "[1,-1]"},
       {"more digits than a double holds", "[0.10000000000000000001,9007199254740993.0]",
        "[0.10000000000000000001,9007199254740993.0]"},
       {"same number in the double's form", "[30.0,1.5,1e3,1.50E+2,0.1]", "[30,1.5,1000,150,0.1]"},
@@ -302,6 +306,9 @@ TEST(JsonParse, WritesNumbersBackAsExactlyAsTheyWereRead) {
     ASSERT_TRUE(v) << v.error().message;
     EXPECT_EQ(Encode(*v), c.want);
     EXPECT_EQ(Encode(*Parse(Encode(*v, 2))), c.want) << "the indented form reads back the same";
+    Result<Value> parsed = Parse(c.in, {.member_order = true});
+    ASSERT_TRUE(parsed) << "by the parser: " << parsed.error().message;
+    EXPECT_EQ(Encode(*parsed), c.want) << "by the parser";
   }
 
   Result<Value> v = Parse("[1e400,-1e400,2e400,123456789012345678901234567890]");
