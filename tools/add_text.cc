@@ -11,7 +11,6 @@
 // twice, a text is no UTF-8 or breaks a rule of tools/catalogue/rules.h, or a file is not in the
 // catalogues' layout.
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +19,8 @@
 
 #include "platform/json/parse.h"
 #include "platform/os/file.h"
+#include "platform/os/process.h"
+#include "platform/terminal/stream.h"
 #include "platform/text/printf.h"
 #include "tools/catalogue/folder.h"
 #include "tools/catalogue/rules.h"
@@ -31,9 +32,12 @@ using tools::catalogue::File;
 
 constexpr std::string_view kEnglish = "en_US";
 
+// Writes `text` to standard error as its bytes, "\n" included, wherever it goes.
+void Say(const std::string& text) { (void)platform::terminal::FdWriter(2).Write(text); }
+
 // Says why on standard error, its control characters written out, and gives the exit code 1.
 int Fail(const std::string& why) {
-  std::fprintf(stderr, "velmora-add-text: %s\n", platform::text::EscapeControls(why).c_str());
+  Say("velmora-add-text: " + platform::text::EscapeControls(why) + "\n");
   return 1;
 }
 
@@ -52,15 +56,15 @@ std::optional<std::string_view> TranslationOf(const std::vector<Message>& messag
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = platform::os::Arguments(argc, argv);
+  if (!args.empty()) args.erase(args.begin());  // the program's name
   std::string other_folder;
   if (args.size() >= 2 && args[0] == "--other-set") {
     other_folder = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.size() < 2) {
-    std::fputs("usage: velmora-add-text [--other-set OTHER] FOLDER ID LOCALE=TRANSLATION...\n",
-               stderr);
+    Say("usage: velmora-add-text [--other-set OTHER] FOLDER ID LOCALE=TRANSLATION...\n");
     return 2;
   }
   const std::string folder = args[0], id = args[1];

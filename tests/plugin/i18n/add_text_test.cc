@@ -18,12 +18,6 @@ using namespace catalogues;
 // Copies of the sources' catalogue folders for the tool to change, below `copy` as below src/.
 class AddText : public ::testing::Test {
  protected:
-  void SetUp() override {
-#ifdef _WIN32
-    GTEST_SKIP() << "a tool of the machine that builds, run by scripts/add-text, a shell script";
-#endif
-  }
-
   AddText() {
     for (const CatalogueSet& set : Sets()) {
       fs::create_directories(root() / set.dir);
@@ -171,10 +165,12 @@ TEST_F(AddText, RefusesWhatTheCataloguesCannotTakeAndChangesNothing) {
        "has no catalogue for xx_XX" + nothing},
       {"an empty text", PluginTextWith("fr_FR", ""), 1,
        "velmora-add-text: the fr_FR text is empty" + nothing},
+#ifndef _WIN32  // a Windows command line is UTF-16: no argument there is other than UTF-8
       {"a text that is no UTF-8", PluginTextWith("it_IT", "Chiave \xff"), 1,
        "velmora-add-text: the it_IT text is no UTF-8" + nothing},
       {"an id that is no UTF-8", args([](auto& a) { a[0] = "New \xc3"; }), 1,
        "velmora-add-text: the id is no UTF-8" + nothing},
+#endif
       {"no locale before the text", args([](auto& a) { a[5] = "ja_JP"; }), 1,
        "velmora-add-text: \"ja_JP\" is no LOCALE=TEXT" + nothing},
       {"a placeholder dropped", kDroppedPlaceholder, 1,
@@ -261,6 +257,9 @@ TEST_F(AddText, RefusesATextThatMustReadAsInTheOtherSet) {
 TEST_F(AddText, TheScriptRefusesATextThatBreaksARule) {
   if (support::Emulated())
     GTEST_SKIP() << "the script runs the tool it builds without the emulator";
+#ifdef _WIN32
+  GTEST_SKIP() << "the script is a POSIX shell's, run on the machine that builds";
+#endif
   fs::create_directories(copy.path() / "scripts");
   fs::copy(fs::path(VELMORA_SOURCE_DIR) / "scripts/add-text", copy.path() / "scripts/add-text");
   const std::map<std::string, std::string> env = {
