@@ -60,8 +60,8 @@ TEST(TraceSetting, VariableWinsOverTheHostsSetting) {
     EXPECT_EQ(fs::exists(home.path() / "env.log"), c.want_env_log);
     EXPECT_EQ(fs::exists(home.path() / "cfg.log"), c.want_config_log);
     for (const char* log : {"env.log", "cfg.log"}) {
-      if (fs::exists(home.path() / log)) {
-        if (!e2e::WindowsProgram()) EXPECT_EQ(support::Mode(home.path() / log), 0600u);
+      if (fs::exists(home.path() / log) && !e2e::WindowsProgram()) {
+        EXPECT_EQ(support::Mode(home.path() / log), 0600u);
       }
     }
   }
