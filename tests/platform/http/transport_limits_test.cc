@@ -285,8 +285,11 @@ TEST(Transport, AHeadOfAnyShapeIsReadInBoundedWork) {
         .Reply({.hang_up = true, .bytes = "HTTP/1.1 200 OK\r\n" + c.fields + "\r\n" + c.body});
     const auto before = ThreadCpu();
     ExpectReadOrRefused(Send({.method = "GET", .url = server.URL() + "/shaped"}), "");
-    // An emulator of another machine does the same work many times slower.
-    EXPECT_LT(ThreadCpu() - before, std::chrono::seconds(support::Emulated() ? 30 : 1));
+    // An emulator of another machine, and the sanitizers' checks of every access, do the same
+    // work many times slower; a field read again at each of its lines takes longer still.
+    EXPECT_LT(ThreadCpu() - before, std::chrono::seconds(support::Emulated()          ? 30
+                                                         : support::kAddressSanitizer ? 10
+                                                                                      : 1));
   }
 }
 
