@@ -25,6 +25,15 @@ namespace fs = std::filesystem;
 constexpr const char* kLocales[] = {"de_DE", "en_US", "es_ES", "fr_FR",   "it_IT",
                                     "ja_JP", "ko_KR", "pt_BR", "zh_Hans", "zh_Hant"};
 
+// `home`'s environment for this build's own program, whose folders are this machine's paths as
+// they are.
+std::map<std::string, std::string> ReferenceEnv(const e2e::ApiHome& home) {
+  std::map<std::string, std::string> reference = home.env;
+  reference["NIMBREL_HOME"] = home.path().string();
+  reference["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
+  return reference;
+}
+
 class SameOutput : public testing::Test {
  protected:
   void SetUp() override {
@@ -39,9 +48,7 @@ class SameOutput : public testing::Test {
   static void ExpectSame(const e2e::ApiHome& home, const std::vector<std::string>& args,
                          std::map<std::string, std::string> unix_paths = {},
                          const std::string& input = "") {
-    std::map<std::string, std::string> reference = home.env;
-    reference["NIMBREL_HOME"] = home.path().string();
-    reference["NIMBREL_CONFIG_HOME"] = (home.path() / "cfg").string();
+    std::map<std::string, std::string> reference = ReferenceEnv(home);
     for (const auto& [name, value] : unix_paths) reference[name] = value;
     const auto want = support::Run({{args.begin(), args.end()}, reference, input}, VELMORA_BINARY);
     const auto got = support::Run({{args.begin(), args.end()}, home.env, input});
@@ -55,7 +62,8 @@ class SameOutput : public testing::Test {
 
 // Every command's name, from the reference's metadata.
 std::vector<std::string> Commands(const e2e::ApiHome& home) {
-  const auto r = support::Run({.args = {"SendMetadata"}, .env = home.env}, VELMORA_BINARY);
+  const auto r =
+      support::Run({.args = {"SendMetadata"}, .env = ReferenceEnv(home)}, VELMORA_BINARY);
   std::vector<std::string> names;
   const std::regex name(R"re("Namespace":"vx-ng","Name":"([a-z-]+)")re");
   for (std::sregex_iterator it(r.out.begin(), r.out.end(), name), end; it != end; ++it) {
