@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,13 +65,18 @@ int ContextIndex(const OpenSsl& ssl) {
   return index;
 }
 
+// The exchange whose transfer runs on this thread. A TLS context outlives its transfer where
+// libcurl keeps the connection, and OpenSSL still reports on it then (a later session ticket):
+// what its slot names may be gone.
+thread_local const Exchange* running_exchange = nullptr;
+
 // Marks the handshake of a TLS context done when OpenSSL says it is.
 void OnTlsState(const SSL* tls, int where, int) {
   if ((where & SSL_CB_HANDSHAKE_DONE) == 0) return;
   const OpenSsl& ssl = *(*LoadCurl())->openssl;
   SSL_CTX* context = ssl.context_of(tls);
   auto* exchange = static_cast<Exchange*>(ssl.ctx_get_ex_data(context, ContextIndex(ssl)));
-  if (exchange == nullptr) return;
+  if (exchange == nullptr || exchange != running_exchange) return;
   for (Exchange::Handshake* handshake : {&exchange->proxy_tls, &exchange->server_tls}) {
     if (handshake->context == context) handshake->done = true;
   }
@@ -402,6 +406,7 @@ CURLcode Perform(Transfer& transfer) {
     // As libcurl's own blocking perform runs it: the wait ends early when a socket is ready or
     // one of libcurl's timers is due, and at the latest when a limit of the connection is.
     Exchange& exchange = transfer.exchange;
+    running_exchange = &exchange;
     while (failed == CURLM_OK && !outcome) {
       int running = 0;
       const int wait = WaitMilliseconds(exchange, Clock::now());
@@ -426,6 +431,7 @@ CURLcode Perform(Transfer& transfer) {
       }
     }
     curl.multi_remove_handle(multi, transfer.handle);
+    running_exchange = nullptr;
   }
   if (failed == CURLM_OK) return *outcome;
   return failed == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
