@@ -125,7 +125,7 @@ void RunCases(const std::vector<Case>& cases) {
     e2e::ApiHome home(api);
     const fs::path fake = home.path() / "etc";
     Stage(fake, c.files, c.unreadable, c.fifos);
-    const std::string named = e2e::WindowsProgram() ? e2e::WinePath(fake) : fake.string();
+    const std::string named = support::ProgramPath(fake);
     for (auto [name, value] : c.env) {
       for (std::size_t at = value.find('@'); at != std::string::npos;
            at = value.find('@', at + named.size())) {

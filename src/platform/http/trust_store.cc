@@ -13,8 +13,6 @@
 namespace platform::http {
 namespace {
 
-std::string Getenv(const char* name) { return os::GetEnvOrEmpty(name); }
-
 // As libcurl has them: a chain may end at any authority of the store, and the store's own go
 // before those a server sends.
 constexpr unsigned long kChainFlags = X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN;
@@ -78,8 +76,8 @@ Result<std::shared_ptr<const Authorities>> Load(const OpenSsl& ssl, const Trust&
 }  // namespace
 
 Trust TrustStore() {
-  std::string file = Getenv("SSL_CERT_FILE");
-  std::string folder = Getenv("SSL_CERT_DIR");
+  std::string file = os::GetEnvOrEmpty("SSL_CERT_FILE");
+  std::string folder = os::GetEnvOrEmpty("SSL_CERT_DIR");
   if (!file.empty()) return {std::move(file), folder.empty() ? kFolderOfFile : std::move(folder)};
   if (!folder.empty()) return {"", std::move(folder)};
   return SystemTrust();

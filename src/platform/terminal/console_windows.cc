@@ -2,7 +2,6 @@
 
 #include <io.h>
 
-#include <string_view>
 
 #include "platform/os/path_error.h"
 #include "platform/os/wide.h"

@@ -1,6 +1,5 @@
 #include "plugin/api/endpoints/endpoints.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "platform/os/environment.h"
